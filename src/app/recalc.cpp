@@ -6,13 +6,13 @@
 
 namespace ses {
 
-ChainResult runRecalcChain(TDataModule1& dm)
-{
+ChainResult runRecalcChain(TDataModule1& dm) {
     ChainResult r;
     View& v = dm.tblProj1();
     if (v.isEmpty())
         return r;
-    const bool anyLoad = !dm.tblProj_Inv().isEmpty() || !dm.tbl(QStringLiteral("proj_graf12_0")).isEmpty();
+    const bool anyLoad =
+        !dm.tblProj_Inv().isEmpty() || !dm.tbl(QStringLiteral("proj_graf12_0")).isEmpty();
     if (anyLoad) {
         const SolarSizing sizing = requiredSolarPower(dm);
         r.problems << sizing.problems;
@@ -20,14 +20,16 @@ ChainResult runRecalcChain(TDataModule1& dm)
             r.pras = sizing.result.power;
             r.tilt = sizing.result.tilt;
         }
-        const CapacityResult capacity = requiredCapacity(capacityInputs(dm, v.currentKey().toInt()));
+        const CapacityResult capacity =
+            requiredCapacity(capacityInputs(dm, v.currentKey().toInt()));
         if (capacity.error)
             r.problems << *capacity.error;
         r.capacity = capacity.capacity;
     }
     Transaction tr(dm.store(), {&v});
     if (!v.edit())
-        throw DbError(DbError::Kind::General, QStringLiteral("Вариант расчета не может быть сохранен."));
+        throw DbError(DbError::Kind::General,
+                      QStringLiteral("Вариант расчета не может быть сохранен."));
     const auto put = [&v](const char* column, const std::optional<double>& value) {
         if (value)
             v[QString::fromLatin1(column)].setFloat(*value);
@@ -38,25 +40,27 @@ ChainResult runRecalcChain(TDataModule1& dm)
     put("B", r.tilt);
     put("Cras_AKB", r.capacity);
     if (!v.post())
-        throw DbError(DbError::Kind::General, QStringLiteral("Вариант расчета не может быть сохранен."));
+        throw DbError(DbError::Kind::General,
+                      QStringLiteral("Вариант расчета не может быть сохранен."));
     tr.commit();
     return r;
 }
 
 std::optional<ChainResult> runWithChain(TDataModule1& dm, ChainTrigger trigger,
-                                        const std::function<bool()>& writes)
-{
+                                        const std::function<bool()>& writes) {
     Transaction tr(dm.store());
     const bool changed = writes();
-    const bool always = trigger == ChainTrigger::AcDispatcherClosed || trigger == ChainTrigger::DcDispatcherClosed;
+    const bool always =
+        trigger == ChainTrigger::AcDispatcherClosed || trigger == ChainTrigger::DcDispatcherClosed;
     if (!changed && !always) {
         tr.commit();
         return std::nullopt;
     }
     if (trigger == ChainTrigger::VariantEdited && !rebuildMonthlyRows(dm))
-        throw DbError(DbError::Kind::General,
-                      QStringLiteral("Помесячные параметры суточных графиков не пересчитаны: один из "
-                                     "графиков не может быть сохранен."));
+        throw DbError(
+            DbError::Kind::General,
+            QStringLiteral("Помесячные параметры суточных графиков не пересчитаны: один из "
+                           "графиков не может быть сохранен."));
     ChainResult r = runRecalcChain(dm);
     tr.commit();
     return r;
