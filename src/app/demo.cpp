@@ -275,6 +275,7 @@ void addDemoVariant(TDataModule1& dm, const char* name, const char* region, cons
     params.setOn(QStringLiteral("UsePpik_Inv"), peakForInverters);
     params.name = QString::fromUtf8(name);
     params.set(QStringLiteral("Region"), QString::fromUtf8(region));
+    fillDayLight(dm, params); // the day light of its own region
     params.set(QStringLiteral("ParamNagr"), QString::fromLatin1(mode));
     params.set(QStringLiteral("Uses"), QString::fromLatin1(uses));
     if (!addVariant(dm, params))

@@ -19,6 +19,7 @@ constexpr Column kColumns[] = {
     {"Score_Isp", &ProgramSettings::scoreIsp},
     {"OptimUgolRejim", &ProgramSettings::optimUgolRejim},
     {"OptimUgolDay", &ProgramSettings::optimUgolDay},
+    {"SunDayRejim", &ProgramSettings::sunDayRejim},
 };
 
 } // namespace

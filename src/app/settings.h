@@ -18,6 +18,7 @@ struct ProgramSettings {
     int scoreIsp = 0;       // Score_Isp: PWM array current from 0 = Imp, 1 = Isc
     int optimUgolRejim = 0; // OptimUgolRejim: 0 = tilts computed, 1 = typed by hand
     int optimUgolDay = 22;  // OptimUgolDay: day of the month for the computed tilts, 1..28
+    int sunDayRejim = 0;    // SunDayRejim: new variants' day light 0 = by latitude, 1 = catalog
 
     bool operator==(const ProgramSettings&) const = default;
 };
@@ -31,7 +32,7 @@ inline constexpr int kLoadWindowStepLimit = 60;
 // The settings row with the default of every null column; all defaults when there is no row.
 ProgramSettings readSettings(View& param);
 
-// Writes all six columns into the first row, appending it when the table is empty. False when
+// Writes every column into the first row, appending it when the table is empty. False when
 // the table's rules refused the row (their message is shown); store errors throw DbError.
 bool writeSettings(View& param, const ProgramSettings& s);
 

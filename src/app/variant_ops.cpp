@@ -1,5 +1,6 @@
 #include "app/variant_ops.h"
 
+#include "app/settings.h"
 #include "data/data_module.h"
 #include "lib/months.h"
 #include "lib/numbers.h"
@@ -87,7 +88,37 @@ bool inTransaction(TDataModule1& dm, View& anchor, std::initializer_list<View*> 
 
 } // namespace
 
+std::optional<std::array<DayLightPeriod, 12>> regionDayLight(TDataModule1& dm,
+                                                             const QString& region) {
+    // In the order of the region list the variant dialog shows.
+    View& regions = dm.tbl(QStringLiteral("region0"));
+    const int name = regions.table().columnIndex(QStringLiteral("Region"));
+    const int fi = regions.table().columnIndex(QStringLiteral("Fi"));
+    for (int r = 0; r < regions.recordCount(); ++r) {
+        if (!region.isEmpty() && regions.valueAt(r, name).toString() != region)
+            continue;
+        const QVariant latitude = regions.valueAt(r, fi);
+        if (latitude.isNull())
+            return std::nullopt;
+        return latitudeDayLight(latitude.toDouble());
+    }
+    return std::nullopt;
+}
+
+bool dayLightByLatitude(TDataModule1& dm) {
+    return readSettings(dm.tblParam()).sunDayRejim == 0;
+}
+
 void fillDayLight(TDataModule1& dm, VariantParams& p) {
+    if (dayLightByLatitude(dm)) {
+        if (const auto periods = regionDayLight(dm, p.text(QStringLiteral("Region")))) {
+            for (size_t m = 0; m < 12; ++m) {
+                p.months[m].sunrise = numberToText((*periods)[m].start);
+                p.months[m].sunset = numberToText((*periods)[m].end);
+            }
+            return;
+        }
+    }
     readMonths(dm.tbl(QStringLiteral("sSun_day")), p, true, false);
 }
 

@@ -6,21 +6,33 @@
 // table as it was.
 
 #include "app/variant_params.h"
+#include "solar/day_light.h"
 
+#include <array>
 #include <optional>
 
 namespace ses {
 
 class TDataModule1;
 
-// The rows of the day-light catalog (sSun_day) put into the months' hours.
+// The day-light periods of the region named `region` (the region list's first entry when
+// empty) by its latitude; nullopt when there is no such region or it has no latitude.
+std::optional<std::array<DayLightPeriod, 12>> regionDayLight(TDataModule1& dm,
+                                                             const QString& region);
+
+// Whether new variants take their day-light periods from their region's latitude (the program
+// setting "по широте региона") rather than from the day-light catalog.
+bool dayLightByLatitude(TDataModule1& dm);
+
+// The months' hours of p for its region: by the region's latitude when the setting says so and
+// the region has one, else the rows of the day-light catalog (sSun_day).
 void fillDayLight(TDataModule1& dm, VariantParams& p);
 
 // The battery room of the first row of the room catalog (sTempAB0) and its temperatures.
 void fillFirstRoom(TDataModule1& dm, VariantParams& p);
 
-// The factory values with the region list's first entry, the day-light catalog and the first
-// room of the room catalog.
+// The factory values with the region list's first entry, its day-light periods (fillDayLight)
+// and the first room of the room catalog.
 VariantParams factoryFill(TDataModule1& dm);
 
 // The default variant (ParVarDef with its ParVarDef1 months), or the factory fill while

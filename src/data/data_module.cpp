@@ -377,7 +377,8 @@ void TDataModule1::recomputeRegionTilts(int day) {
 }
 
 // E of a region's month on the plane of its tilt, from the month's horizontal source where the
-// region has one; a month without a source keeps its E as typed.
+// region has one (by the monthly method, times the hourly transposition's correction where the
+// source is an hourly year); a month without a source keeps its E as typed.
 void TDataModule1::derivePlaneRadiation(View& month) {
     View& region = *month.master();
     const QString name = month[QStringLiteral("MonthName")].asString();
@@ -385,18 +386,20 @@ void TDataModule1::derivePlaneRadiation(View& month) {
     if (m == 0 || region.isEmpty() || region[QStringLiteral("Fi")].isNull() ||
         month[QStringLiteral("B")].isNull())
         return;
-    QSqlQuery q =
-        m_store.select(QStringLiteral("SELECT H, Kd FROM region2 WHERE Kod0 = ? AND MonthName = ?"),
-                       {month[QStringLiteral("Kod0")].value(), name});
+    QSqlQuery q = m_store.select(
+        QStringLiteral("SELECT H, Kd, Kh FROM region2 WHERE Kod0 = ? AND MonthName = ?"),
+        {month[QStringLiteral("Kod0")].value(), name});
     if (!q.next() || q.isNull(0))
         return;
     const std::optional<double> kd =
         q.isNull(1) ? std::nullopt : std::optional<double>(q.value(1).toDouble());
     const double t =
         month[QStringLiteral("Tsred")].isNull() ? 10.0 : month[QStringLiteral("Tsred")].asFloat();
+    const double correction = q.isNull(2) ? 1.0 : q.value(2).toDouble();
     month[QStringLiteral("P")].setFloat(roundHalfEven(
         sky::regionPlaneValue(region[QStringLiteral("Fi")].asFloat(), m, q.value(0).toDouble(), kd,
-                              month[QStringLiteral("B")].asFloat(), t),
+                              month[QStringLiteral("B")].asFloat(), t) *
+            correction,
         2));
 }
 

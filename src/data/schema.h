@@ -12,7 +12,9 @@ namespace ses {
 
 // Version of the database layout kept in PRAGMA user_version.
 // 2: the table region2 (the horizontal radiation behind a region's E).
-inline constexpr int kSchemaVersion = 2;
+// 3: region2.Kh (the hourly transposition's correction) and param.SunDayRejim (where new
+//    variants take their day-light periods from).
+inline constexpr int kSchemaVersion = 3;
 
 enum class ColType { AutoInc, Integer, Number, Text, Logical, Date, Time, Memo };
 

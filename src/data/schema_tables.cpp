@@ -742,6 +742,9 @@ std::vector<TableDef> buildTables() {
             {QStringLiteral("Score_Isp"), ColType::Integer, 0, false},
             {QStringLiteral("OptimUgolRejim"), ColType::Integer, 0, false},
             {QStringLiteral("OptimUgolDay"), ColType::Integer, 0, false},
+            // Beside the specified columns: 0 = day-light periods by the region's latitude,
+            // 1 = from the day-light catalog (sSun_day).
+            {QStringLiteral("SunDayRejim"), ColType::Integer, 0, false},
         };
         t.push_back(std::move(d));
     }
@@ -855,6 +858,9 @@ std::vector<TableDef> buildTables() {
             {QStringLiteral("H"), ColType::Number, 0, false},
             {QStringLiteral("Kd"), ColType::Number, 0, false},
             {QStringLiteral("Source"), ColType::Text, 100, false},
+            // Where the source is an hourly year: the month's sum transposed hour by hour over
+            // the monthly method's value, both on the plane of the tilt at the import.
+            {QStringLiteral("Kh"), ColType::Number, 0, false},
         };
         d.indexes = {
             {QStringLiteral("Kod0"), {QStringLiteral("Kod0")}, false, true},
@@ -1871,6 +1877,7 @@ void applyRanges(std::vector<TableDef>& tables) {
         {"region1", {"Tsred"}, &kAirTemperatureRange},
         {"region2", {"H"}, &kDailyRadiationRange},
         {"region2", {"Kd"}, &kFractionRange},
+        {"region2", {"Kh"}, &kPlaneCorrectionRange},
         {"sTempAB1", {"TempAB"}, &kAirTemperatureRange},
         {"proj_sunday", {"TempAB"}, &kAirTemperatureRange},
         {"ParVarDef1", {"TempAB"}, &kAirTemperatureRange},

@@ -333,6 +333,15 @@ void Store::checkAndUpgrade(bool upgrade) {
         exec(QStringLiteral("PRAGMA user_version=2"));
         tr.commit();
     }
+    if (version < 3) {
+        Transaction tr(*this);
+        // A region2 made by the step above has its whole layout already.
+        if (version == 2)
+            exec(QStringLiteral("ALTER TABLE \"region2\" ADD COLUMN \"Kh\" REAL"));
+        exec(QStringLiteral("ALTER TABLE \"param\" ADD COLUMN \"SunDayRejim\" INTEGER"));
+        exec(QStringLiteral("PRAGMA user_version=3"));
+        tr.commit();
+    }
 }
 
 void Store::exec(const QString& sql, const QVariantList& binds) {

@@ -25,10 +25,15 @@ inline constexpr PhysicalRange kDailyRadiationRange{0, 12, "кВт*ч/(м2*де�
 inline constexpr PhysicalRange kAirTemperatureRange{-70, 60, "град."};
 inline constexpr PhysicalRange kLatitudeRange{-90, 90, "град."};
 inline constexpr PhysicalRange kLongitudeRange{-180, 180, "град."};
+// A time zone: hours from Greenwich (the zones in use run from -12 to +14).
+inline constexpr PhysicalRange kTimeZoneRange{-12, 14, "ч"};
 // Global horizontal irradiation of one hour, W*h/m2 (above the solar constant is not physical).
 inline constexpr PhysicalRange kHourlyRadiationRange{0, 1500, "Вт*ч/м2"};
 // A share of a whole (the diffuse share of the global radiation).
 inline constexpr PhysicalRange kFractionRange{0, 1, ""};
+// The hourly transposition's correction of a month's plane value: the two methods of one sky
+// differ by a few per cent, never by half.
+inline constexpr PhysicalRange kPlaneCorrectionRange{0.5, 2, ""};
 // Powers and energies: never negative.
 inline constexpr PhysicalRange kNonNegativeRange{0, std::numeric_limits<double>::infinity(), ""};
 

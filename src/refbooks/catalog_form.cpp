@@ -443,9 +443,25 @@ TsRegForm::TsRegForm(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     auto* box = static_cast<QVBoxLayout*>(layout());
     box->insertWidget(box->count() - 1, m_source);
     m_sourceListener = m_dm.tbl(QStringLiteral("region0")).addListener([this](View&, View::Change) {
-        m_source->setText(sourceText());
+        showSource();
     });
+    showSource();
+}
+
+void TsRegForm::showSource() {
     m_source->setText(sourceText());
+    // A derived E is the program's: typed over, it would be derived again on saving.
+    View& regions = m_dm.tbl(QStringLiteral("region0"));
+    bool derived = false;
+    if (!regions.isEmpty() && !regions.isEditing()) {
+        QSqlQuery q = m_dm.store().select(
+            QStringLiteral("SELECT COUNT(*) FROM region2 WHERE Kod0 = ?"), {regions.currentKey()});
+        derived = q.next() && q.value(0).toInt() > 0;
+    }
+    if (BoundGrid* months = grid(QStringLiteral("region1")))
+        for (int c = 0; c < months->viewModel()->columnCount(); ++c)
+            if (months->viewModel()->columns()[c].field == QStringLiteral("P"))
+                months->viewModel()->setColumnReadOnly(c, derived);
 }
 
 TsRegForm::~TsRegForm() {

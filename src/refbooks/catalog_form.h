@@ -150,6 +150,8 @@ public:
     QPushButton* stationButton() const { return m_station; }
     // Whether the current region's E is derived from a horizontal source or typed.
     QString sourceText() const;
+    // The note on the current region's E and its column read-only where E is derived.
+    void showSource();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -177,13 +177,15 @@ struct Hourly {
     std::array<double, 12> ghi{}, tAll{}, dhi{};
     bool diffuseKnown = true; // every hour gave its diffuse horizontal radiation
     std::array<int, 12> rows{};
+    std::vector<ClimateHour> hours;
     // Each hour of the year once: (month, day, hour) seen, so that a duplicated line never
     // stands in for a lost one.
     std::array<std::array<std::bitset<24>, 31>, 12> seen{};
 
     // month 1..12, day 1..31, hour 0..23; where() names the line when the hour repeats.
+    // clock: the middle of the hour the values stand for, hours of the file's clock.
     template <typename Where>
-    void add(int m, int day, int hour, double g, double t, std::optional<double> d,
+    void add(int m, int day, int hour, double clock, double g, double t, std::optional<double> d,
              const Where& where) {
         auto&& slot = seen[m - 1][day - 1][hour];
         if (slot)
@@ -199,6 +201,7 @@ struct Hourly {
         ghi[m - 1] += g;
         tAll[m - 1] += t;
         ++rows[m - 1];
+        hours.push_back({m, day, clock, g, d ? std::optional<double>(std::min(*d, g)) : d});
     }
 
     void finish(ClimateYear& c, const QString& file, const ClimateReadOptions& o) const {
@@ -237,6 +240,7 @@ struct Hourly {
             if (diffuseKnown && ghi[i] > 0)
                 c.months[i].diffuse = dhi[i] / ghi[i];
         }
+        c.hours = hours;
     }
 };
 
@@ -287,6 +291,12 @@ ClimateYear readEpw(const QList<QStringView>& lines, const QString& file,
                 c.longitude = number(f[7], at(file, n, QStringLiteral("Longitude")));
                 checkRange(*c.latitude, kLatitudeRange, at(file, n, QStringLiteral("Latitude")));
                 checkRange(*c.longitude, kLongitudeRange, at(file, n, QStringLiteral("Longitude")));
+                // Field 9, the time zone of the file's clock, hours from Greenwich.
+                if (f.size() >= 9) {
+                    const double zone = number(f[8], at(file, n, QStringLiteral("Time Zone")));
+                    checkRange(zone, kTimeZoneRange, at(file, n, QStringLiteral("Time Zone")));
+                    c.utcOffset = zone;
+                }
             }
             continue;
         }
@@ -324,7 +334,8 @@ ClimateYear readEpw(const QList<QStringView>& lines, const QString& file,
             if (ok && std::isfinite(v) && v >= 0 && v < 9999)
                 d = v;
         }
-        h.add(month, day, hour - 1, g, t, d, whereHour);
+        // The hour ending at `hour` of local standard time.
+        h.add(month, day, hour - 1, hour - 0.5, g, t, d, whereHour);
     }
     h.finish(c, file, o);
     return c;
@@ -342,6 +353,7 @@ ClimateYear readPvgisTmy(const QList<QStringView>& lines, const QString& file,
                          const ClimateReadOptions& o) {
     ClimateYear c;
     c.format = ClimateFormat::PvgisTmyCsv;
+    c.utcOffset = 0;
     Hourly h;
     int i = 0;
     int tCol = -1, gCol = -1, dCol = -1;
@@ -409,7 +421,9 @@ ClimateYear readPvgisTmy(const QList<QStringView>& lines, const QString& file,
             d = number(f[dCol], at(file, n, QStringLiteral("Gd(h)")));
             checkRange(*d, kHourlyRadiationRange, at(file, n, QStringLiteral("Gd(h)")));
         }
-        h.add(month, day, hour, g, t, d, whereTime); // W/m2 over one hour = W*h/m2
+        // W/m2 over one hour = W*h/m2; the time stamp (universal time) is the instant the
+        // hour's values stand for.
+        h.add(month, day, hour, hour + time.mid(11, 2).toInt() / 60.0, g, t, d, whereTime);
     }
     h.finish(c, file, o);
     return c;

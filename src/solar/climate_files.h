@@ -16,6 +16,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace ses {
 
@@ -23,6 +24,14 @@ struct ClimateMonth {
     double radiation = 0;                         // on the horizontal, kW*h/(m2*day)
     double temperature = 0;                       // Tsred, degrees C
     std::optional<double> diffuse = std::nullopt; // diffuse share, where the file gives it
+};
+
+// One hour of an hourly file, as the plane's transposition needs it.
+struct ClimateHour {
+    int month = 1, day = 1;    // of the file's calendar
+    double clock = 0;          // the hour's middle, hours of the file's standard time
+    double ghi = 0;            // global horizontal, W*h/m2 over the hour
+    std::optional<double> dhi; // diffuse horizontal, where the file gives it
 };
 
 enum class ClimateFormat {
@@ -39,7 +48,11 @@ struct ClimateYear {
     QString site; // the place's name where the file gives one
     std::optional<double> latitude, longitude;
     std::array<ClimateMonth, 12> months{}; // calendar order
-    int years = 0;        // the years a monthly file was averaged over; 0 for a typical year
+    int years = 0; // the years a monthly file was averaged over; 0 for a typical year
+    // An hourly file's hours, and the offset of its clock from universal time in hours (0 for
+    // PVGIS, the LOCATION record's time zone for EPW); empty for monthly sources.
+    std::vector<ClimateHour> hours;
+    std::optional<double> utcOffset;
     QStringList warnings; // shown before anything is written
 };
 

@@ -5,26 +5,65 @@
 #include "lib/months.h"
 #include "lib/numbers.h"
 #include "lib/prompter.h"
+#include "lib/ranges.h"
 #include "lib/tilt.h"
 #include "solar/sky.h"
 
+#include <algorithm>
+
 namespace ses {
+
+std::optional<std::array<double, 12>> hourlyPlaneMonths(const ClimateYear& c,
+                                                        const std::array<double, 12>& tilt) {
+    if (c.hours.empty() || !c.latitude || !c.longitude || !c.utcOffset)
+        return std::nullopt;
+    std::array<double, 12> sum{}, hours{};
+    const double azimuth = *c.latitude >= 0 ? 0 : 180;
+    for (const ClimateHour& h : c.hours) {
+        const size_t i = size_t(h.month - 1);
+        const int n = sky::dayOfYear(h.month, h.day);
+        sum[i] += sky::hourOnPlane(
+            *c.latitude, n, sky::solarTime(h.clock, *c.utcOffset, *c.longitude, n), h.ghi, h.dhi,
+            tilt[i], azimuth, sky::groundAlbedo(c.months[i].temperature));
+        hours[i] += 1;
+    }
+    std::array<double, 12> daily{};
+    for (size_t i = 0; i < 12; ++i)
+        daily[i] = hours[i] > 0 ? sum[i] / (hours[i] / 24) / 1000 : 0;
+    return daily;
+}
 
 std::vector<RegionMonthRow> regionMonthRows(const ClimateYear& c, int day) {
     std::vector<RegionMonthRow> rows;
+    std::array<double, 12> tilt{};
     for (int m = 1; m <= 12; ++m) {
         RegionMonthRow r;
         r.month = monthNames()[m - 1];
         r.radiation = roundHalfEven(c.months[m - 1].radiation, 2);
         r.temperature = roundHalfEven(c.months[m - 1].temperature, 1);
+        if (c.months[m - 1].diffuse)
+            r.diffuse = roundHalfEven(*c.months[m - 1].diffuse, 3);
         if (c.latitude) {
             r.tilt = optimalTilt(*c.latitude, r.month, day);
-            r.plane = roundHalfEven(sky::regionPlaneValue(*c.latitude, m, r.radiation,
-                                                          c.months[m - 1].diffuse, *r.tilt,
-                                                          r.temperature),
-                                    2);
+            tilt[size_t(m - 1)] = *r.tilt;
         }
         rows.push_back(r);
+    }
+    if (!c.latitude)
+        return rows;
+    const auto hourly = hourlyPlaneMonths(c, tilt);
+    for (int m = 1; m <= 12; ++m) {
+        RegionMonthRow& r = rows[size_t(m - 1)];
+        // From the figures as stored, so that deriving the month again gives the same E.
+        const double monthly =
+            sky::regionPlaneValue(*c.latitude, m, r.radiation, r.diffuse, *r.tilt, r.temperature);
+        double plane = monthly;
+        if (hourly && monthly > 0 && (*hourly)[size_t(m - 1)] > 0) {
+            r.correction = std::clamp(roundHalfEven((*hourly)[size_t(m - 1)] / monthly, 4),
+                                      kPlaneCorrectionRange.min, kPlaneCorrectionRange.max);
+            plane = monthly * *r.correction;
+        }
+        r.plane = roundHalfEven(plane, 2);
     }
     return rows;
 }
@@ -79,8 +118,10 @@ RegionWrite writeClimateRegion(TDataModule1& dm, Prompter& prompter, const QStri
             return RegionWrite::Refused;
         sources[QStringLiteral("MonthName")].setString(rows[size_t(m)].month);
         sources[QStringLiteral("H")].setFloat(rows[size_t(m)].radiation);
-        if (c.months[size_t(m)].diffuse)
-            sources[QStringLiteral("Kd")].setFloat(roundHalfEven(*c.months[size_t(m)].diffuse, 3));
+        if (rows[size_t(m)].diffuse)
+            sources[QStringLiteral("Kd")].setFloat(*rows[size_t(m)].diffuse);
+        if (rows[size_t(m)].correction)
+            sources[QStringLiteral("Kh")].setFloat(*rows[size_t(m)].correction);
         sources[QStringLiteral("Source")].setString(source);
         if (!sources.post())
             return RegionWrite::Refused;

@@ -72,6 +72,33 @@ SunTimes sunTimes(double latitude, int dayOfYear) {
     return {12 - w / 15, 12 + w / 15};
 }
 
+int dayOfYear(int month, int day) {
+    static constexpr int before[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+    return std::clamp(before[std::clamp(month, 1, 12) - 1] + day, 1, 365);
+}
+
+double equationOfTime(int dayOfYear) {
+    const double b = dayAngle(dayOfYear);
+    return 229.2 * (0.000075 + 0.001868 * std::cos(b) - 0.032077 * std::sin(b) -
+                    0.014615 * std::cos(2 * b) - 0.04089 * std::sin(2 * b));
+}
+
+double solarTime(double hour, double utcOffset, double longitude, int dayOfYear) {
+    return hour + (4 * (longitude - 15 * utcOffset) + equationOfTime(dayOfYear)) / 60;
+}
+
+SunTimes monthSunTimes(double latitude, int month) {
+    static constexpr int length[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const int days = length[std::clamp(month, 1, 12) - 1];
+    double rise = 0, set = 0;
+    for (int d = 1; d <= days; ++d) {
+        const SunTimes t = sunTimes(latitude, dayOfYear(month, d));
+        rise += t.sunrise;
+        set += t.sunset;
+    }
+    return {rise / days, set / days};
+}
+
 double extraterrestrialDaily(double latitude, int dayOfYear) {
     const double phi = rad(latitude), delta = rad(declination(dayOfYear));
     const double ws = rad(sunsetHourAngle(latitude, declination(dayOfYear)));
@@ -202,6 +229,38 @@ double planeIrradiance(double ghi, double dni, double dhi, double dniExtra, doub
     const double beam = zenith < 90 ? dni * cosTheta : 0;
     return beam + hayDaviesSky(dhi, dni, dniExtra, zenith, sunAzimuth, tilt, surfaceAzimuth) +
            ghi * albedo * (1 - std::cos(rad(tilt))) / 2;
+}
+
+double hourOnPlane(double latitude, int dayOfYear, double solarHour, double ghi,
+                   std::optional<double> dhi, double tilt, double surfaceAzimuth, double albedo) {
+    if (ghi <= 0)
+        return 0;
+    const double cb = std::cos(rad(tilt));
+    const double ground = ghi * albedo * (1 - cb) / 2;
+    // The sun at the middle of the hour. An hour of radiation whose middle has the sun below the
+    // horizon (sunrise or sunset within its first or last half) goes on the plane as isotropic
+    // diffuse light: at so low a sun the beam is not told from the diffuse, and a beam ratio
+    // taken there would multiply the little beam there is many times over.
+    const SunPosition sun = sunPosition(latitude, dayOfYear, 15 * (solarHour - 12));
+    if (sun.zenith >= 90)
+        return ghi * (1 + cb) / 2 + ground;
+    const double extra = extraterrestrialNormal(dayOfYear);
+    double dni = 0, diffuse = ghi;
+    if (dhi) {
+        diffuse = std::min(*dhi, ghi);
+        const double cz = std::cos(rad(sun.zenith));
+        // The beam from the closure of the file's two values, never above the sun's own.
+        if (sun.zenith < 87 && cz > 0)
+            dni = std::min((ghi - diffuse) / cz, extra);
+        else
+            diffuse = ghi;
+    } else {
+        const HourlySplit split = erbsSplit(ghi, sun.zenith, dayOfYear);
+        dni = split.dni;
+        diffuse = split.dhi;
+    }
+    return planeIrradiance(ghi, dni, diffuse, extra, sun.zenith, sun.azimuth, tilt, surfaceAzimuth,
+                           albedo);
 }
 
 } // namespace ses::sky

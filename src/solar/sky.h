@@ -38,6 +38,23 @@ struct SunTimes {
 };
 SunTimes sunTimes(double latitude, int dayOfYear);
 
+// Day of the year (1..365) of a date of a year without 29 February; 29 February counts as
+// 1 March.
+int dayOfYear(int month, int day);
+
+// The equation of time, minutes: apparent solar time less mean solar time (Spencer 1971, as
+// Duffie & Beckman eq. 1.5.3 give it).
+double equationOfTime(int dayOfYear);
+
+// Local solar time, hours, of a clock time `hour` (hours of the day) on the standard time of
+// the zone `utcOffset` hours east of Greenwich, at `longitude` degrees east (Duffie & Beckman
+// eq. 1.5.2 with east longitudes positive); not wrapped into 0..24.
+double solarTime(double hour, double utcOffset, double longitude, int dayOfYear);
+
+// The month's mean sunrise and sunset: the almanac times of each of its days (as sunTimes),
+// averaged, in hours of local solar time.
+SunTimes monthSunTimes(double latitude, int month);
+
 // Extraterrestrial irradiation on a horizontal plane over the day, W*h/m2 (Duffie & Beckman
 // eq. 1.10.3).
 double extraterrestrialDaily(double latitude, int dayOfYear);
@@ -118,5 +135,13 @@ double hayDaviesSky(double dhi, double dni, double dniExtra, double zenith, doub
 // reflection.
 double planeIrradiance(double ghi, double dni, double dhi, double dniExtra, double zenith,
                        double sunAzimuth, double tilt, double surfaceAzimuth, double albedo);
+
+// The radiation of one hour of a weather file on a plane, in the units of ghi: the hour centred
+// at `solarHour` (local solar time), its global horizontal value and, where the file gives it,
+// its diffuse horizontal one (else split by Erbs), the sun at the middle of the hour; an hour
+// with radiation but the sun below the horizon at its middle goes on the plane as isotropic
+// diffuse light.
+double hourOnPlane(double latitude, int dayOfYear, double solarHour, double ghi,
+                   std::optional<double> dhi, double tilt, double surfaceAzimuth, double albedo);
 
 } // namespace ses::sky

@@ -4,9 +4,11 @@
 #include "../data/fixture.h"
 #include "../lib/qt_print.h"
 
+#include "app/settings.h"
 #include "app/ui/var_form.h"
 #include "app/variant_ops.h"
 #include "lib/months.h"
+#include "lib/numbers.h"
 #include "widgets/number_field.h"
 #include "widgets/step_buttons.h"
 #include "widgets/string_grid.h"
@@ -32,8 +34,8 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         ASSERT_TRUE(add(tbl("project0"), {{"Name", "Дом"}}));
-        for (const char* region : {"Москва", "Абакан"})
-            ASSERT_TRUE(add(tbl("region0"), {{"Region", QString::fromUtf8(region)}, {"Fi", "55"}}));
+        ASSERT_TRUE(add(tbl("region0"), {{"Region", "Москва"}, {"Fi", "55.833"}}));
+        ASSERT_TRUE(add(tbl("region0"), {{"Region", "Абакан"}, {"Fi", "53.75"}}));
         ASSERT_TRUE(add(tbl("sTempAB0"), {{"PomName", "Подвал"}}));
         for (int m = 0; m < 12; ++m)
             ASSERT_TRUE(add(tbl("sTempAB1"), {{"MonthName", monthNames()[m]}, {"TempAB", "15"}}));
@@ -203,11 +205,16 @@ TEST_F(VarFormTest, DefaultsButtonsRestoreTheDefaultVariantAndTheDayLight) {
     VariantParams def = factoryFill(*dm);
     def.set("Region", "Москва");
     def.set("Poteri_AKB", "15");
+    def.months[0].sunrise = "9,5";
     ASSERT_TRUE(saveDefaultVariant(*dm, def));
+    ProgramSettings catalog;
+    catalog.sunDayRejim = 1;
+    ASSERT_TRUE(writeSettings(dm->tblParam(), catalog));
 
     form->loadForTour(TVarForm::Layout::Variant);
     EXPECT_EQ(ctl<QComboBox>("Region")->currentText(), "Абакан"); // a new variant: first region
     EXPECT_EQ(text("Poteri_AKB"), "15");
+    EXPECT_EQ(form->dayLightGrid()->cell(1, 1), "9,5"); // the default variant's own
     form->nameField()->setText("Мой");
     setText("Poteri_AKB", "30");
     form->dayLightGrid()->setCell(1, 1, "1");
@@ -215,11 +222,51 @@ TEST_F(VarFormTest, DefaultsButtonsRestoreTheDefaultVariantAndTheDayLight) {
     EXPECT_EQ(form->nameField()->text(), "Мой");
     EXPECT_EQ(text("Poteri_AKB"), "15");
     EXPECT_EQ(ctl<QComboBox>("Region")->currentText(), "Москва");
-    EXPECT_EQ(form->dayLightGrid()->cell(1, 1), "9,27");
+    EXPECT_EQ(form->dayLightGrid()->cell(1, 1), "9,5");
 
     form->dayLightGrid()->setCell(2, 12, "20");
     form->dayLightDefaultsButton()->click();
-    EXPECT_EQ(form->dayLightGrid()->cell(2, 12), "14,41");
+    EXPECT_EQ(form->dayLightGrid()->cell(2, 12), "14,41"); // the day-light catalog's
+}
+
+// With day light by latitude (the factory setting) a new variant takes its region's periods,
+// "По умолчанию" gives those of the region shown, and choosing another region offers its own:
+// "Да" replaces the grid, "Нет" keeps it.
+TEST_F(VarFormTest, DayLightFollowsTheRegionsLatitude) {
+    const auto abakan = regionDayLight(*dm, "Абакан");
+    const auto moscow = regionDayLight(*dm, "Москва");
+    ASSERT_TRUE(abakan && moscow);
+    const auto shown = [&](int row, const DayLightPeriod& p) {
+        return form->dayLightGrid()->cell(1, row) == numberToText(p.start) &&
+               form->dayLightGrid()->cell(2, row) == numberToText(p.end);
+    };
+    form->loadForTour(TVarForm::Layout::Variant);
+    for (int m = 0; m < 12; ++m)
+        EXPECT_TRUE(shown(m + 1, (*abakan)[size_t(m)])) << m;
+    EXPECT_EQ(form->dayLightGrid()->cell(1, 12), "9,23"); // 53,75 N: an hour after 8,23
+
+    auto* region = ctl<QComboBox>("Region");
+    const auto choose = [&](const QString& name) {
+        region->setCurrentText(name);
+        emit region->activated(region->currentIndex());
+    };
+    prompter.answer(false);
+    choose("Москва");
+    ASSERT_EQ(prompter.entries().size(), 1u);
+    EXPECT_EQ(prompter.entries().back().text,
+              "Заменить среднемесячные периоды светлого времени суток периодами по широте "
+              "региона \"Москва\"?");
+    EXPECT_TRUE(shown(1, (*abakan)[0]));
+    prompter.answer(true);
+    choose("Москва");
+    EXPECT_TRUE(shown(1, (*moscow)[0]));
+    EXPECT_TRUE(shown(12, (*moscow)[11]));
+    choose("Москва"); // the grid already holds them: nothing to ask
+    EXPECT_EQ(prompter.entries().size(), 2u);
+
+    form->dayLightGrid()->setCell(2, 6, "23");
+    form->dayLightDefaultsButton()->click();
+    EXPECT_TRUE(shown(6, (*moscow)[5]));
 }
 
 TEST_F(VarFormTest, CancelWritesNothingOkAddsTheVariant) {

@@ -159,8 +159,8 @@ TEST(MainWindow, DemoProjectFillsEveryTab) {
     main.refreshAll();
     EXPECT_FALSE(label("sbShortfall")->isHidden());
     EXPECT_EQ(label("sbShortfall")->text(),
-              "Мощность панелей СБ 2000 Вт меньше требуемой 2231 Вт.");
-    EXPECT_EQ(label("akbShortfall")->text(), "Емкость АБ 200 А*ч меньше требуемой 267,91 А*ч.");
+              "Мощность панелей СБ 2000 Вт меньше требуемой 2226 Вт.");
+    EXPECT_EQ(label("akbShortfall")->text(), "Емкость АБ 200 А*ч меньше требуемой 261,89 А*ч.");
 }
 
 // The demo with its main window, as the program starts with it.
@@ -452,11 +452,11 @@ TEST(BatteryAnalysisWindow, ShowsEachDemoVariantAndTheStoredFigureWhenItDiffers)
     const std::vector<Expected> cases = {
         {"Дача (апрель - сентябрь)",
          {"апрель", "май", "июнь", "июль", "август", "сентябрь"},
-         "267,91"},
+         "261,89"},
         {"Метеостанция (круглый год)",
          {"январь", "февраль", "март", "апрель", "май", "июнь", "июль", "август", "сентябрь",
           "октябрь", "ноябрь", "декабрь"},
-         "198,36"},
+         "173,46"},
     };
     View& v = dm.tblProj1();
     v.first();

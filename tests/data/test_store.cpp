@@ -287,25 +287,44 @@ TEST_F(StoreTest, ListenersHearMovesDataAndStateChanges) {
     EXPECT_TRUE(heard.empty());
 }
 
-// A database of layout 1 (before the regions' horizontal sources) opens upgraded in place, its
-// rows kept; reading it without writing leaves it as it is.
+// A database of an older layout opens upgraded in place, its rows kept: layout 1 had no
+// horizontal sources, layout 2 neither their hourly correction nor the day-light setting.
+// Reading it without writing leaves it as it is.
 TEST_F(StoreTest, AnOlderLayoutIsUpgradedInPlace) {
-    ASSERT_TRUE(add(tbl("region0"), {{"Region", "Старый"}, {"Fi", "55"}}));
-    dm.reset();
-    store->exec(QStringLiteral("DROP TABLE region2"));
-    store->exec(QStringLiteral("PRAGMA user_version=1"));
-    store.reset();
-    {
-        auto readOnly = Store::openReadOnly(dir());
-        EXPECT_EQ(readOnly->layoutProblems(), QStringList{"нет таблицы \"region2\"."});
+    struct Case {
+        int version;
+        const char* problem;
+    };
+    for (const Case c : {Case{1, "нет таблицы \"region2\"."},
+                         Case{2, "поля таблицы \"region2\" (Kod, Kod0, MonthName, H, Kd, "
+                                 "Source) не совпадают с описанием (Kod, Kod0, MonthName, H, "
+                                 "Kd, Source, Kh)."}}) {
+        SCOPED_TRACE(c.version);
+        reopen();
+        ASSERT_TRUE(add(tbl("region0"), {{"Region", "Старый"}, {"Fi", "55"}}));
+        dm.reset();
+        if (c.version == 1)
+            store->exec(QStringLiteral("DROP TABLE region2"));
+        else
+            store->exec(QStringLiteral("ALTER TABLE region2 DROP COLUMN Kh"));
+        store->exec(QStringLiteral("ALTER TABLE param DROP COLUMN SunDayRejim"));
+        store->exec(QStringLiteral("PRAGMA user_version=%1").arg(c.version));
+        store.reset();
+        {
+            auto readOnly = Store::openReadOnly(dir());
+            const QStringList problems = readOnly->layoutProblems();
+            EXPECT_TRUE(problems.contains(QString::fromUtf8(c.problem)))
+                << problems.join(u' ').toStdString();
+        }
+        reopen();
+        EXPECT_TRUE(store->layoutProblems().isEmpty())
+            << store->layoutProblems().join(u' ').toStdString();
+        QSqlQuery q = store->select(QStringLiteral("PRAGMA user_version"));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), kSchemaVersion);
+        EXPECT_TRUE(tbl("region0").locate("Region", QStringLiteral("Старый")));
+        EXPECT_TRUE(tbl("region0").remove());
     }
-    reopen();
-    EXPECT_TRUE(store->layoutProblems().isEmpty());
-    QSqlQuery q = store->select(QStringLiteral("PRAGMA user_version"));
-    ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toInt(), kSchemaVersion);
-    EXPECT_TRUE(tbl("region0").locate("Region", QStringLiteral("Старый")));
-    EXPECT_EQ(store->count("region2"), 0);
 }
 
 } // namespace

@@ -202,7 +202,9 @@ TEST_F(CatalogFormTest, TheTiltIsReadOnlyWhileTheProgramComputesIt) {
     f->show();
     BoundGrid* months = f->grid("region1");
     EXPECT_FALSE(months->viewModel()->isEditable(3));
-    EXPECT_TRUE(months->viewModel()->isEditable(1));
+    EXPECT_TRUE(months->viewModel()->isEditable(2)); // Tsred
+    // E of a starter region is derived from its horizontal source.
+    EXPECT_FALSE(months->viewModel()->isEditable(1));
 }
 
 } // namespace

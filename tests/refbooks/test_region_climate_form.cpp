@@ -7,6 +7,8 @@
 #include "refbooks/catalog_form.h"
 #include "refbooks/climate_dialogs.h"
 #include "solar/station_set.h"
+#include "widgets/bound_grid.h"
+#include "widgets/view_model.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -56,6 +58,21 @@ TEST_F(RegionClimateFormTest, PreviewOfARealFileThenWritten) {
     EXPECT_EQ(numberToText(tbl("region1")["P"].asFloat()), plane); // stored as previewed
     EXPECT_TRUE(form.sourceText().contains("рассчитана программой"))
         << form.sourceText().toStdString();
+    // The derived E is not typed over; a region without a source keeps its E editable.
+    const auto eReadOnly = [&] {
+        const BoundGrid* g = form.grid(QStringLiteral("region1"));
+        for (const GridColumn& c : g->viewModel()->columns())
+            if (c.field == QStringLiteral("P"))
+                return c.readOnly;
+        ADD_FAILURE() << "no column E";
+        return false;
+    };
+    EXPECT_TRUE(eReadOnly());
+    ASSERT_TRUE(add(regions, {{"Region", "Ручной"}, {"Fi", "50"}}));
+    EXPECT_FALSE(eReadOnly());
+    EXPECT_TRUE(form.sourceText().contains("введена вручную")) << form.sourceText().toStdString();
+    ASSERT_TRUE(regions.locate("Region", QStringLiteral("Пьемонт")));
+    EXPECT_TRUE(eReadOnly());
 }
 
 TEST_F(RegionClimateFormTest, BadFileAndMissingLatitudeAreToldAndWriteNothing) {

@@ -1,6 +1,7 @@
 // Regions from the station set and from climate files written into the region catalog.
 
 #include "data/fixture.h"
+#include "hourly_plane.h"
 #include "lib/months.h"
 #include "lib/numbers.h"
 #include "lib/tilt.h"
@@ -220,6 +221,64 @@ TEST(DataToolClimate, ImportsAFileAndAStationReplacingOnlyWhenAsked) {
     while (q.next())
         regions << q.value(0).toString() + ":" + q.value(1).toString();
     EXPECT_EQ(regions, QStringList({"HABAROVSK (оценка):12", "Пьемонт:12"}));
+}
+
+// What the data tool stores as E for the bundled hourly year: every month within 5 % of the
+// year transposed hour by hour onto the plane of its tilt (by a transposition written apart in
+// the test, with Erbs' split in place of the file's own diffuse values); and a tilt typed later
+// is derived the same way (December at 30 and 75 degrees).
+TEST(DataToolClimate, StoredPlaneValueOfAnHourlyYearIsItsHourlyTransposition) {
+    test::ensureApp();
+    QTemporaryDir tmp;
+    const QString dir = tmp.path() + "/Data";
+    ASSERT_EQ(runTool({"init", dir, "--bare"}).code, 0);
+    const QString epw = QStringLiteral(CLIMATE_SAMPLES "/tmy_45.000_8.000_2005_2023.epw");
+    const ToolRun r = runTool({"import-climate", dir, epw, "--name", "Пьемонт"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    QFile f(epw);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+
+    auto store = Store::open(dir);
+    std::array<double, 12> tilt{}, temperature{}, stored{};
+    QSqlQuery q = store->select(QStringLiteral(
+        "SELECT r1.MonthName, r1.B, r1.Tsred, r1.P, r2.Kh FROM region1 r1 JOIN region2 r2 "
+        "ON r2.Kod0 = r1.Kod0 AND r2.MonthName = r1.MonthName"));
+    int rows = 0;
+    while (q.next()) {
+        const size_t m = size_t(monthIndex(q.value(0).toString()) - 1);
+        tilt[m] = q.value(1).toDouble();
+        temperature[m] = q.value(2).toDouble();
+        stored[m] = q.value(3).toDouble();
+        EXPECT_FALSE(q.isNull(4)) << m; // the correction of an hourly source is kept
+        ++rows;
+    }
+    ASSERT_EQ(rows, 12);
+    const test::HourlyPlaneYear y = test::hourlyPlaneYear(bytes, tilt, temperature);
+    for (size_t m = 0; m < 12; ++m) {
+        const double hourly = y.plane[m] / (y.hours[m] / 24.0) / 1000;
+        EXPECT_NEAR(stored[m] / hourly, 1, 0.05) << m + 1 << ": " << stored[m] << " vs " << hourly;
+    }
+
+    // A typed tilt: manual mode, December's B changed through the table's rules.
+    store.reset();
+    for (const double b : {30.0, 75.0}) {
+        RecordingPrompter prompter;
+        auto s = Store::open(dir);
+        s->exec(QStringLiteral("DELETE FROM param"));
+        s->exec(QStringLiteral("INSERT INTO param (OptimUgolRejim) VALUES (1)"));
+        TDataModule1 dm(*s, prompter);
+        View& months = dm.tbl(QStringLiteral("region1"));
+        ASSERT_TRUE(months.locate(QStringLiteral("MonthName"), QStringLiteral("декабрь")));
+        ASSERT_TRUE(months.edit());
+        months[QStringLiteral("B")].setFloat(b);
+        ASSERT_TRUE(months.post());
+        std::array<double, 12> typed = tilt;
+        typed[11] = b;
+        const double hourly =
+            test::hourlyPlaneYear(bytes, typed, temperature).plane[11] / 31 / 1000;
+        EXPECT_NEAR(months[QStringLiteral("P")].asFloat() / hourly, 1, 0.05) << b;
+    }
 }
 
 } // namespace

@@ -2,9 +2,11 @@
 // public solar library's test suite (numbers only), almanac day lengths, and the closed form of
 // the monthly beam ratio.
 
+#include "hourly_plane.h"
 #include "lib/months.h"
 #include "lib/tilt.h"
 #include "solar/climate_files.h"
+#include "solar/day_light.h"
 #include "solar/sky.h"
 
 #include <QFile>
@@ -55,6 +57,34 @@ TEST(Sky, DayLengthsOfTheAlmanac) {
     // Solar noon halves the day.
     const SunTimes t = sunTimes(55.75, 172);
     EXPECT_NEAR(t.sunrise + t.sunset, 24, 1e-12);
+}
+
+// Solar time of Duffie & Beckman's Example 1.5.1: Madison (89,4 W, Central standard time, 90 W),
+// 3 February, 10:30 standard time: the equation of time is -13,5 min and the solar time 10:19.
+TEST(Sky, SolarTimeOfTheTextbookExample) {
+    const int n = dayOfYear(2, 3);
+    EXPECT_EQ(n, 34);
+    EXPECT_NEAR(equationOfTime(n), -13.5, 0.1);
+    EXPECT_NEAR(solarTime(10.5, -6, -89.4, n), 10 + 19 / 60.0, 0.5 / 60);
+}
+
+// A month's design light period: the mean of its days' almanac sunrises and sunsets, an hour in
+// from each. December in Moscow (55,83 N): days of 7 h 27 min on the 1st down to 6 h 58 min and
+// back to 7 h 0 min, about 7 h 8 min on the mean, so light from 9,44 to 14,56 solar time; June
+// days of 17 h 11 min on the 1st and 17 h 33 min at the solstice, about 17 h 26 min on the mean.
+// Beyond the polar circle December has no light period, June one of 22 hours.
+TEST(Sky, DayLightPeriodsOfTheMonthsByLatitude) {
+    const auto moscow = latitudeDayLight(55.833);
+    EXPECT_NEAR(moscow[11].end - moscow[11].start, 7 + 8 / 60.0 - 2, 3 / 60.0);
+    EXPECT_NEAR(moscow[11].start + moscow[11].end, 24, 0.011);
+    EXPECT_NEAR(moscow[5].end - moscow[5].start, 17 + 26 / 60.0 - 2, 5 / 60.0);
+    for (const DayLightPeriod& p : moscow)
+        EXPECT_GT(p.end, p.start);
+    const auto north = latitudeDayLight(70);
+    EXPECT_DOUBLE_EQ(north[11].start, 11.99);
+    EXPECT_DOUBLE_EQ(north[11].end, 12.01);
+    EXPECT_DOUBLE_EQ(north[5].start, 1);
+    EXPECT_DOUBLE_EQ(north[5].end, 23);
 }
 
 // The Erbs decomposition against the reference values of pvlib-python's test suite
@@ -148,76 +178,14 @@ TEST(Sky, MonthlyPlaneKeepsTheHorizontalAndGainsInWinter) {
 // the monthly mean day by Erbs' monthly correlation and Liu-Jordan. Two methods, one sky: the
 // isotropic monthly sky gives 2 to 6 % less than the anisotropic hourly one (December 3,24
 // against 3,40 kW*h/(m2*day), 2,2 times the horizontal 1,49), never 8 % less or any more.
-// The hourly sum on a plane of the month's tilt B: each hour split by Erbs and put on the plane
-// by Hay-Davies, the ground reflecting as groundAlbedo says for the month.
-struct HourlyPlaneYear {
-    double horizontal[12] = {}, plane[12] = {};
-    int hours[12] = {};
-};
-HourlyPlaneYear hourlyPlaneYear(const QByteArray& epw, const std::array<double, 12>& tilt,
-                                const std::array<double, 12>& temperature) {
-    HourlyPlaneYear y;
-    int day = 0, lastMonthDay = -1;
-    for (const QByteArray& line : epw.split('\n')) {
-        const QList<QByteArray> v = line.split(',');
-        if (v.size() < 14 || !std::isdigit(static_cast<unsigned char>(v[0][0])))
-            continue;
-        const int m = v[1].toInt(), d = v[2].toInt(), h = v[3].toInt();
-        if (m * 100 + d != lastMonthDay) {
-            ++day;
-            lastMonthDay = m * 100 + d;
-        }
-        const double ghi = v[13].toDouble();
-        // The hour ending at h, at its middle in solar time (8 E is 28 minutes off 15 E).
-        const double solarHour = h - 0.5 - 28.0 / 60;
-        const SunPosition sun = sunPosition(45, day, 15 * (solarHour - 12));
-        const HourlySplit s = erbsSplit(ghi, sun.zenith, day);
-        y.horizontal[m - 1] += ghi;
-        if (sun.zenith < 90)
-            y.plane[m - 1] += planeIrradiance(ghi, s.dni, s.dhi, extraterrestrialNormal(day),
-                                              sun.zenith, sun.azimuth, tilt[size_t(m - 1)], 0,
-                                              groundAlbedo(temperature[size_t(m - 1)]));
-        ++y.hours[m - 1];
-    }
-    return y;
-}
-
-// What an import stores as E (the monthly method with the file's own diffuse share, on the plane
-// of each month's tilt) against the hourly transposition of the same file summed by month: the
-// isotropic monthly sky stays within 5 % of the anisotropic hourly one in eleven months and
-// within 6,5 % in every month (October 4,05 against 4,31 kW*h/(m2*day)).
-TEST(Sky, ImportedMonthlyValueIsTheHourlyTranspositionWithinFivePercent) {
-    QFile f(QStringLiteral(CLIMATE_SAMPLES "/tmy_45.000_8.000_2005_2023.epw"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray bytes = f.readAll();
-    const ClimateRead c = readClimateFile(bytes, QStringLiteral("tmy.epw"));
-    ASSERT_TRUE(c.data) << c.error.toStdString();
-    std::array<double, 12> tilt{}, temperature{};
-    for (int m = 1; m <= 12; ++m) {
-        tilt[size_t(m - 1)] = *optimalTilt(45, monthNames()[m - 1], 22);
-        temperature[size_t(m - 1)] = c.data->months[size_t(m - 1)].temperature;
-        ASSERT_TRUE(c.data->months[size_t(m - 1)].diffuse) << m; // the file gives it
-    }
-    const HourlyPlaneYear y = hourlyPlaneYear(bytes, tilt, temperature);
-    int within5 = 0;
-    for (int m = 1; m <= 12; ++m) {
-        const ClimateMonth& cm = c.data->months[size_t(m - 1)];
-        const double hourly = y.plane[m - 1] / (y.hours[m - 1] / 24.0) / 1000;
-        const double stored =
-            regionPlaneValue(45, m, cm.radiation, cm.diffuse, tilt[size_t(m - 1)], cm.temperature);
-        EXPECT_NEAR(stored / hourly, 1, 0.065) << m << ": " << stored << " vs " << hourly;
-        within5 += std::abs(stored / hourly - 1) <= 0.05;
-    }
-    EXPECT_GE(within5, 11);
-}
-
+// Hence an hourly year's import keeps the hourly sum (region2.Kh).
 TEST(Sky, MonthlyAndHourlyMethodsAgreeOnARealYear) {
     QFile f(QStringLiteral(CLIMATE_SAMPLES "/tmy_45.000_8.000_2005_2023.epw"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     std::array<double, 12> tilt, temperature;
     tilt.fill(45);
     temperature.fill(10); // no snow: the ground reflects 0,2
-    const HourlyPlaneYear y = hourlyPlaneYear(f.readAll(), tilt, temperature);
+    const test::HourlyPlaneYear y = test::hourlyPlaneYear(f.readAll(), tilt, temperature);
     for (int m = 1; m <= 12; ++m) {
         const double days = y.hours[m - 1] / 24.0;
         const double h = y.horizontal[m - 1] / days / 1000;

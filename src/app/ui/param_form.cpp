@@ -118,11 +118,18 @@ TParamFrm::TParamFrm(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     tiltLayout->addLayout(dayRow);
     connect(m_tiltMode, &QButtonGroup::idToggled, this, [this] { updateDayEnabled(); });
 
+    auto* sunBox = new QGroupBox(
+        QStringLiteral(" Периоды светлого времени суток новых вариантов расчета "), this);
+    auto* sunLayout = new QVBoxLayout(sunBox);
+    m_sunDay = addOptions(sunBox, sunLayout,
+                          {QStringLiteral("по широте региона"), QStringLiteral("из справочника")});
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(loadBox);
     layout->addWidget(kproizBox);
     layout->addWidget(currentBox);
     layout->addWidget(tiltBox);
+    layout->addWidget(sunBox);
     layout->addStretch(1);
     layout->addLayout(makeDialogButtons(this, info).layout);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -141,6 +148,7 @@ void TParamFrm::setValues(const ProgramSettings& s) {
     checkOption(m_kproiz, s.kproizTable);
     checkOption(m_scoreIsp, s.scoreIsp);
     checkOption(m_tiltMode, s.optimUgolRejim);
+    checkOption(m_sunDay, s.sunDayRejim);
     const int day = m_day->findData(s.optimUgolDay);
     m_day->setCurrentIndex(day >= 0 ? day : m_day->findData(ProgramSettings{}.optimUgolDay));
     updateDayEnabled();
@@ -154,6 +162,7 @@ ProgramSettings TParamFrm::values() const {
     s.scoreIsp = m_scoreIsp->checkedId();
     s.optimUgolRejim = m_tiltMode->checkedId();
     s.optimUgolDay = m_day->currentData().toInt();
+    s.sunDayRejim = m_sunDay->checkedId();
     return s;
 }
 

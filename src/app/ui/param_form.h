@@ -1,5 +1,5 @@
 #pragma once
-// "Параметры программы.": the six program settings of the param table. On "ОК" the entries are
+// "Параметры программы.": the program settings of the param table. On "ОК" the entries are
 // checked, the row is saved (created by the first save) and, when the computed tilts now
 // belong to another day, every region's month tilts are recomputed.
 
@@ -43,6 +43,7 @@ private:
     QButtonGroup* m_kproiz;
     QButtonGroup* m_scoreIsp;
     QButtonGroup* m_tiltMode;
+    QButtonGroup* m_sunDay;
     QLabel* m_dayLabel;
     QComboBox* m_day;
 };

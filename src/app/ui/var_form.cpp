@@ -326,6 +326,9 @@ QWidget* TVarForm::buildPanelTab() {
     region->setMaxVisibleItems(20);
     regionRow->addWidget(region, 0, Qt::AlignLeft);
     left->addLayout(regionRow);
+    // Only a choice of the user's: filling the dialog sets the region without a question.
+    connect(region, &QComboBox::activated, this,
+            [this, region] { regionChosen(region->currentText()); });
 
     auto* seasonal = group(QStringLiteral(" Поправочные сезонные коэффициенты при выборе СП "));
     auto* sg = new QGridLayout(seasonal);
@@ -820,7 +823,36 @@ VariantParams TVarForm::paramsForAdding() {
     VariantParams p = defaultVariantParams(m_dm);
     p.name = proposedVariantName(m_dm.tblProj1().recordCount());
     p.set(kRegion, QString()); // a new variant starts on the region list's first entry
+    if (dayLightByLatitude(m_dm))
+        fillDayLight(m_dm, p); // and takes its day light from that region
     return p;
+}
+
+void TVarForm::setDayLight(const VariantParams& p) {
+    for (int r = 0; r < 12; ++r) {
+        m_dayGrid->setCell(1, r + 1, p.months[r].sunrise);
+        m_dayGrid->setCell(2, r + 1, p.months[r].sunset);
+    }
+}
+
+void TVarForm::regionChosen(const QString& region) {
+    if (!dayLightByLatitude(m_dm))
+        return;
+    VariantParams p = factoryParams();
+    p.set(kRegion, region);
+    if (!regionDayLight(m_dm, region))
+        return;
+    fillDayLight(m_dm, p);
+    bool same = true;
+    for (int r = 0; r < 12 && same; ++r)
+        same = parseNumber(m_dayGrid->cell(1, r + 1)) == parseNumber(p.months[r].sunrise) &&
+               parseNumber(m_dayGrid->cell(2, r + 1)) == parseNumber(p.months[r].sunset);
+    if (same)
+        return;
+    if (m_prompter.question(QStringLiteral("Заменить среднемесячные периоды светлого времени "
+                                           "суток периодами по широте региона \"%1\"?")
+                                .arg(region)))
+        setDayLight(p);
 }
 
 bool TVarForm::runAdd() {
@@ -864,11 +896,9 @@ void TVarForm::loadDefaults() {
 
 void TVarForm::loadDayLightDefaults() {
     VariantParams p = factoryParams();
+    p.set(kRegion, static_cast<QComboBox*>(control(kRegion))->currentText());
     fillDayLight(m_dm, p);
-    for (int r = 0; r < 12; ++r) {
-        m_dayGrid->setCell(1, r + 1, p.months[r].sunrise);
-        m_dayGrid->setCell(2, r + 1, p.months[r].sunset);
-    }
+    setDayLight(p);
 }
 
 void TVarForm::chooseRoom() {

@@ -113,6 +113,11 @@ private:
     void rebuildUmppt(const QString& select);
     void applyEnablings();
     void loadDefaults();
+    // The day-light grid from p's months.
+    void setDayLight(const VariantParams& p);
+    // A region chosen in the list: with day light by latitude, offers that region's periods
+    // when they differ from the grid's.
+    void regionChosen(const QString& region);
     void loadDayLightDefaults();
     void chooseRoom();
     void exportReport();
