@@ -1,4 +1,5 @@
 #include "app/demo.h"
+#include "app/demo_steps.h"
 
 #include "app/battery_choice.h"
 #include "app/recalc.h"
@@ -26,9 +27,7 @@
 #include <array>
 #include <stdexcept>
 
-namespace ses {
-
-namespace {
+namespace ses::demo {
 
 [[noreturn]] void refused(const QString& what, TDataModule1& dm) {
     // The data module's prompter holds the rule's own message when a table refused the write.
@@ -71,15 +70,6 @@ void intervalSchedule(TDataModule1& dm, bool ac, const char* name, const char* f
     if (!addSchedule(dm, ac, d))
         refused(QStringLiteral("график \"%1\" не сохранен").arg(d.name), dm);
 }
-
-// A consumer of a consumer-built schedule: its catalog row, how many, and either its own
-// operating periods (hours) or the periodic generator's inputs.
-struct DemoConsumer {
-    CatalogConsumer catalog;
-    int quantity = 1;
-    std::vector<std::pair<double, double>> periods;
-    std::optional<PeriodInputs> generator;
-};
 
 // A schedule built from consumers as the consumer dialog builds it: a blank schedule, its
 // consumers with their periods, then the intervals, figures and monthly rows they make.
@@ -360,7 +350,11 @@ void buildStation(TDataModule1& dm) {
     chooseDemoProtection(dm, {F, F, B, F, B});
 }
 
-} // namespace
+} // namespace ses::demo
+
+namespace ses {
+
+using namespace demo;
 
 void buildDemoProject(Shell& shell) {
     TDataModule1& dm = shell.dm();

@@ -1,0 +1,72 @@
+// A year-round house designed from scratch by the program's own operations, as a new user
+// designs it: the figures a designer checks against experience.
+
+#include "../data/fixture.h"
+
+#include "app/demo_steps.h"
+#include "app/shell.h"
+#include "reports/variant_snapshot.h"
+#include "reports/variant_test.h"
+#include "solar/sizing_store.h"
+
+using namespace ses;
+using namespace ses::test;
+using namespace ses::demo;
+
+namespace {
+
+TEST(House, AYearRoundHouseNearYekaterinburg) {
+    ensureApp();
+    QTemporaryDir tmp;
+    initDataDirectory(tmp.path());
+    auto store = Store::open(tmp.path());
+    RecordingPrompter prompter;
+    TDataModule1 dm(*store, prompter);
+    Shell shell(dm, prompter);
+    ProjectFields f = shell.newProjectFields();
+    f.name = QStringLiteral("Дом под Екатеринбургом");
+    ASSERT_TRUE(shell.createProject(f));
+    addDemoVariant(dm, "Круглый год", "Екатеринбург", "2", "24", true);
+    addAcLoad(dm, "Дом");
+    consumerSchedule(
+        dm, true, "Круглый год", "январь", "декабрь",
+        {{ac("Холодильник бытовой", 150, 5, true, "автоматический"), 1, {}, byEnergy("1200", "1")},
+         {ac("Освещение светодиодное", 200, 1, false, "ручной"), 1, {{18, 23}}, {}},
+         {ac("Насос скважинный погружной", 750, 3, true, "автоматический"), 1, {{7, 8}}, {}},
+         {ac("Телевизор светодиодный", 100, 1.5, false, "ручной"), 1, {{19, 23}}, {}},
+         {ac("Ноутбук", 60, 1, false, "ручной"), 1, {{9, 17}}, {}}});
+    dm.tblProj_Inv().first();
+    consumerSchedule(dm, false, "Роутер", "январь", "декабрь",
+                     {{dc("Роутер Wi-Fi 24 В", 10, 1, 24, "автоматический"), 1, {{0, 24}}, {}}});
+    closeDispatchers(dm);
+    // 4,07 kW*h a day: the fridge 1 200 W*h, lighting 1 000, the pump 750, the TV 400, the
+    // laptop 480, the router 240.
+    const SolarSizing s = requiredSolarPower(dm);
+    ASSERT_TRUE(s.ok()) << s.problems.join(u' ').toStdString();
+    // December governs, its E on the plane of 80 degrees 3,6 times the horizontal 0,36.
+    EXPECT_EQ(s.governingText(), "декабрь, E = 1,29 кВт*ч/(м2*день)");
+    View& v = dm.tblProj1();
+    EXPECT_EQ(v["B"].asFloat(), 80);
+    // 6,7 kW of panels: 1,65 kW per kW*h a day, where E on the horizontal (with the catalog's
+    // day light) asked for 24,1 kW (5,9 kW per kW*h a day). A panel's kilowatt gives 1,29 kW*h a December day on the
+    // plane; of that, after the coefficients of performance, the charge and discharge of the
+    // battery that carries the 19 dark hours and the inverter, about 0,6 kW*h reaches the loads.
+    EXPECT_EQ(v["Pras_SP"].asFloat(), 6711);
+    EXPECT_EQ(v["Cras_AKB"].asFloat(), 705.31);
+
+    // The equipment the windows offer first makes a design that passes its own test.
+    chooseInverters(dm);
+    chooseSolarBattery(dm, QStringLiteral("СП-М-300-24"), 1600);
+    chooseControllers(dm);
+    chooseBattery(dm, QStringLiteral("AGM"));
+    chooseDemoCables(dm);
+    chooseDemoProtection(dm, {DeviceKind::Breaker, DeviceKind::Breaker, DeviceKind::Fuse,
+                              DeviceKind::Breaker, DeviceKind::Fuse});
+    EXPECT_EQ(store->count("proj_mas"), 5); // four arrays of 1 500 W and one of 900 W
+    EXPECT_EQ(v["Kol_AKB"].asInteger(), 8);  // 2 x 4 batteries of 12 V 200 A*h: 800 A*h
+    const VariantTestResult t = testVariant(currentVariantSnapshot(dm));
+    for (const SectionRemarks& r : t.sections)
+        EXPECT_TRUE(r.remarks.isEmpty()) << r.remarks.join(u' ').toStdString();
+}
+
+} // namespace
