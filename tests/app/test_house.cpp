@@ -48,9 +48,10 @@ TEST(House, AYearRoundHouseNearYekaterinburg) {
     View& v = dm.tblProj1();
     EXPECT_EQ(v["B"].asFloat(), 80);
     // 6,7 kW of panels: 1,65 kW per kW*h a day, where E on the horizontal (with the catalog's
-    // day light) asked for 24,1 kW (5,9 kW per kW*h a day). A panel's kilowatt gives 1,29 kW*h a December day on the
-    // plane; of that, after the coefficients of performance, the charge and discharge of the
-    // battery that carries the 19 dark hours and the inverter, about 0,6 kW*h reaches the loads.
+    // day light) asked for 24,1 kW (5,9 kW per kW*h a day). A panel's kilowatt gives 1,29 kW*h a
+    // December day on the plane; of that, after the coefficients of performance, the charge and
+    // discharge of the battery that carries the 19 dark hours and the inverter, about 0,6 kW*h
+    // reaches the loads.
     EXPECT_EQ(v["Pras_SP"].asFloat(), 6711);
     EXPECT_EQ(v["Cras_AKB"].asFloat(), 705.31);
 
@@ -63,7 +64,7 @@ TEST(House, AYearRoundHouseNearYekaterinburg) {
     chooseDemoProtection(dm, {DeviceKind::Breaker, DeviceKind::Breaker, DeviceKind::Fuse,
                               DeviceKind::Breaker, DeviceKind::Fuse});
     EXPECT_EQ(store->count("proj_mas"), 5); // four arrays of 1 500 W and one of 900 W
-    EXPECT_EQ(v["Kol_AKB"].asInteger(), 8);  // 2 x 4 batteries of 12 V 200 A*h: 800 A*h
+    EXPECT_EQ(v["Kol_AKB"].asInteger(), 8); // 2 x 4 batteries of 12 V 200 A*h: 800 A*h
     const VariantTestResult t = testVariant(currentVariantSnapshot(dm));
     for (const SectionRemarks& r : t.sections)
         EXPECT_TRUE(r.remarks.isEmpty()) << r.remarks.join(u' ').toStdString();
