@@ -49,6 +49,7 @@
 #include "solar/ui/sun_day_form.h"
 #include "solar/ui/tabl_sp_form.h"
 #include "solar/ui/vurab_form.h"
+#include "storage/battery_ops.h"
 #include "storage/protection_ops.h"
 #include "storage/ui/akb_form.h"
 #include "storage/ui/anal_akb_form.h"
@@ -76,6 +77,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -103,6 +105,14 @@ void shoot(QWidget* w, const QString& dir, const QString& name) {
     w->show();
     save(w, dir, name);
     w->hide();
+}
+
+// A message box as the program shows it, for the messages a designer meets off the demo's path.
+void messageShot(const QString& text, const QString& dir, const QString& name) {
+    QMessageBox box(QMessageBox::Information, QApplication::applicationName(), text,
+                    QMessageBox::Ok);
+    box.show();
+    save(&box, dir, name);
 }
 
 // Any message a window would have shown: the demo must need none.
@@ -513,6 +523,21 @@ int main(int argc, char** argv) {
                 shoot(&w.choiceDialog(), dir,
                       fuses ? QStringLiteral("TSelPrFrm") : QStringLiteral("TSelAVFrm"));
         }
+        {
+            // The refusal of a device above its cable: the dacha's first controller circuit as
+            // it stood on the 16 mm2 cable (85 A in a pipe) its voltage drop asks for.
+            ProtectionInputs in = readProtectionInputs(dm);
+            if (!in.arrays.empty()) {
+                in.arrays[0].skabAkb = 16;
+                in.arrays[0].cableAkb.idop = 85;
+                const Requirement r =
+                    requirementOf(DeviceKind::Fuse, Circuit::ControllerBattery, in, 0);
+                const DeviceCatalog catalog = readDeviceCatalog(dm, DeviceKind::Fuse);
+                if (candidatesFor(catalog, r).empty())
+                    messageShot(refusalText(DeviceKind::Fuse, catalog, r, in.wires), dir,
+                                QStringLiteral("Msg-TSelPrFrm-cable"));
+            }
+        }
         main.paramForm().load();
         shoot(&main.paramForm(), dir, QStringLiteral("TParamFrm"));
         // The catalog editors over the starter catalogs, as the "Справочники" commands open them.
@@ -602,6 +627,27 @@ int main(int argc, char** argv) {
             main.refreshAll();
             test.loadForTour();
             shoot(&test, dir, QStringLiteral("TTestVarF-3"));
+            {
+                // The same copy with its battery made one string, as the battery window stores
+                // a model assembled without the charge match: the battery's remarks, and the
+                // cables and the protection say that they wait for them.
+                const BatterySource src = readBatterySource(dm);
+                for (const BatteryMaker& maker : batteryMakers(dm))
+                    for (const BatteryType& type : batteryTypes(dm, maker.kod))
+                        if (maker.company == src.company && type.tip == src.tip)
+                            for (const BatteryModel& m : batteryModels(dm, type.kod))
+                                if (m.name == src.name) {
+                                    const AssemblyResult one = assemble(m, src.variant, 0, false);
+                                    AssemblyFigures f = one.figures;
+                                    f.np = 1;
+                                    f.kol = f.ns;
+                                    f.cf = m.c;
+                                    storeBattery(dm, BatteryChoice{src.company, src.tip, m, f});
+                                }
+                main.refreshAll();
+                test.loadForTour();
+                shoot(&test, dir, QStringLiteral("TTestVarF-4"));
+            }
             dm.tblProj1().first();
         }
         {

@@ -19,11 +19,13 @@
 #include "storage/cable_ops.h"
 #include "storage/inverter_ops.h"
 #include "storage/protection_ops.h"
+#include "storage/wiring.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 
@@ -210,12 +212,18 @@ void chooseBattery(TDataModule1& dm, const QString& tip) {
             const std::optional<double> charge = chargeCurrentFor(dm, s, tip, &error);
             if (!error.isEmpty())
                 refused(error, dm);
-            for (const BatteryModel& m :
-                 offeredModels(batteryModels(dm, type.kod), s.variant.uses)) {
-                const AssemblyResult r = assemble(m, s.variant, charge, true);
-                if (assemblyStorable(r, s.variant) && (!best || r.figures.kol < best->figures.kol))
-                    best = BatteryChoice{maker.company, tip, m, r.figures};
-            }
+            // The model the battery window starts on for this maker and type.
+            const std::vector<BatteryModel> models =
+                offeredModels(batteryModels(dm, type.kod), s.variant.uses);
+            if (models.empty())
+                continue;
+            const BatteryModel& m = models[startingModel(models, s.variant, charge, true)];
+            const AssemblyResult r = assemble(m, s.variant, charge, true);
+            const auto fewer = [&r](const AssemblyFigures& f) {
+                return r.figures.np < f.np || (r.figures.np == f.np && r.figures.kol < f.kol);
+            };
+            if (assemblyStorable(r, s.variant) && (!best || fewer(best->figures)))
+                best = BatteryChoice{maker.company, tip, m, r.figures};
         }
     if (!best)
         refused(QStringLiteral("нет аккумуляторной батареи типа \"%1\"").arg(tip), dm);
@@ -228,18 +236,49 @@ void chooseBattery(TDataModule1& dm, const QString& tip) {
         refused(out.chain->problems.join(QStringLiteral(" ")), dm);
 }
 
-// The cable window's "Выбор" with the minimum sections it offers at first: every circuit of the
-// variant must get its conductor without a message.
-void chooseDemoCables(TDataModule1& dm) {
-    const CableRun run = runCableChoice(dm, CableOptions{});
+// The cable window's "Выбор" with the minimum sections given: every circuit of the variant must
+// get its conductor without a message.
+void chooseDemoCables(TDataModule1& dm, const CableOptions& options) {
+    const CableRun run = runCableChoice(dm, options);
     if (const auto messages = run.messages(); !messages.empty())
         refused(messages.front().join(QStringLiteral(" ")), dm);
 }
 
-// The protection windows' choice with the first device offered (the smallest rating): every
-// circuit of the variant gets the kind given for it, and a circuit nothing is offered for stops
-// the demo.
-void chooseDemoProtection(TDataModule1& dm, const std::array<DeviceKind, kCircuitCount>& kinds) {
+void chooseDemoCables(TDataModule1& dm) {
+    chooseDemoCables(dm, CableOptions{});
+}
+
+namespace {
+
+// The minimum section a designer raises when the choice window says that no device fits the
+// circuit's cable: the string wire's in the scheme view, else the cable window's group.
+void raiseMinimum(Circuit circuit, double section, CableOptions& options) {
+    MinimumSection* group = nullptr;
+    switch (circuit) {
+    case Circuit::Assembly:
+        setMinimumStringSection(std::max(section, minimumStringSection()));
+        return;
+    case Circuit::ArrayController:
+        group = &options.arrays;
+        break;
+    case Circuit::ControllerBattery:
+        group = &options.controllers;
+        break;
+    case Circuit::BatteryInverter:
+        group = &options.inverters;
+        break;
+    case Circuit::BatteryDc:
+        group = &options.dc;
+        break;
+    }
+    group->on = true;
+    group->value = std::max(group->value, section);
+}
+
+// One pass of the protection windows' choices; the circuit refused for its cable alone, with
+// the larger section the refusal names, when there is one.
+std::optional<std::pair<Circuit, double>>
+protectionPass(TDataModule1& dm, const std::array<DeviceKind, kCircuitCount>& kinds) {
     for (int c = 0; c < kCircuitCount; ++c) {
         const Circuit circuit = Circuit(c);
         const DeviceKind kind = kinds[c];
@@ -247,15 +286,39 @@ void chooseDemoProtection(TDataModule1& dm, const std::array<DeviceKind, kCircui
         const bool single = circuit == Circuit::Assembly || circuit == Circuit::BatteryDc;
         const int records = single ? 1 : circuitView(dm, circuit).recordCount();
         for (int r = 0; r < records; ++r) {
-            const Requirement req = requirementOf(kind, circuit, readProtectionInputs(dm), r);
+            const ProtectionInputs in = readProtectionInputs(dm);
+            const Requirement req = requirementOf(kind, circuit, in, r);
             const auto offered = candidatesFor(catalog, req);
-            if (offered.empty())
-                refused(req.caption + QLatin1Char(' ') +
-                            (req.missing.isEmpty() ? noCandidateText(kind) : req.missingText()),
+            if (offered.empty()) {
+                if (req.missing.isEmpty())
+                    if (const auto larger = largerCable(catalog, req, in.wires))
+                        return std::pair{circuit, larger->section};
+                refused(req.caption + QLatin1Char(' ') + refusalText(kind, catalog, req, in.wires),
                         dm);
+            }
             storeDeviceChoice(dm, kind, circuit, r, offered.front(), false);
         }
     }
+    return std::nullopt;
+}
+
+} // namespace
+
+// The protection windows' choice with the first device offered (the smallest rating): every
+// circuit of the variant gets the kind given for it. Where no device is both enough for the
+// circuit's current and within its cable's permissible current, the designer does what the
+// choice window says: raises that group's least cable section, chooses the cables again and
+// starts the protection over. A circuit nothing can be offered for stops the demo.
+void chooseDemoProtection(TDataModule1& dm, const std::array<DeviceKind, kCircuitCount>& kinds) {
+    CableOptions options;
+    for (int round = 0; round < 32; ++round) {
+        const auto raise = protectionPass(dm, kinds);
+        if (!raise)
+            return;
+        raiseMinimum(raise->first, raise->second, options);
+        chooseDemoCables(dm, options);
+    }
+    refused(QStringLiteral("аппараты защиты не согласуются с кабелями"), dm);
 }
 
 // A variant through the variant dialog's own save, from the default parameters.

@@ -5,6 +5,7 @@
 // std::runtime_error naming what was refused.
 
 #include "load/consumers.h"
+#include "storage/cables.h"
 #include "storage/protection.h"
 
 #include <QString>
@@ -49,6 +50,7 @@ void chooseSolarBattery(TDataModule1& dm, const QString& tip, double largestArra
 void chooseControllers(TDataModule1& dm);
 void chooseBattery(TDataModule1& dm, const QString& tip);
 void chooseDemoCables(TDataModule1& dm);
+void chooseDemoCables(TDataModule1& dm, const CableOptions& options);
 void chooseDemoProtection(TDataModule1& dm, const std::array<DeviceKind, kCircuitCount>& kinds);
 
 // Catalog consumers and the periodic generator's inputs (an energy over the whole day).

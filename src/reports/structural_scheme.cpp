@@ -30,12 +30,20 @@ struct Device {
     QString current; // with its unit
 };
 
+// The device's rated current beside the permissible current of the cable it protects, so that
+// the drawing shows at a glance that the one is not above the other.
+QString deviceCurrent(const QString& rated, const SchemeCircuit& c) {
+    QString s = withUnit(rated, QStringLiteral(" A"));
+    if (!s.isEmpty() && !c.current.isEmpty())
+        s += QStringLiteral(" (Iдоп. ") + c.current + QStringLiteral(" A)");
+    return s;
+}
+
 Device deviceOf(const SchemeCircuit& c) {
     if (!c.breakerType.isEmpty())
-        return {DeviceKind::Breaker, c.breakerType,
-                withUnit(c.breakerCurrent, QStringLiteral(" A"))};
+        return {DeviceKind::Breaker, c.breakerType, deviceCurrent(c.breakerCurrent, c)};
     if (!c.fuseType.isEmpty())
-        return {DeviceKind::Fuse, c.fuseType, withUnit(c.fuseCurrent, QStringLiteral(" A"))};
+        return {DeviceKind::Fuse, c.fuseType, deviceCurrent(c.fuseCurrent, c)};
     return {};
 }
 

@@ -2,6 +2,8 @@
 
 #include "data/data_module.h"
 #include "lib/numbers.h"
+#include "storage/cable_ops.h"
+#include "storage/wiring.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -113,6 +115,8 @@ VariantSnapshot variantSnapshot(TDataModule1& dm, qint64 kod, std::optional<qint
     }
 
     addCalculated(s);
+    s.wires = readWireTable(dm);
+    s.minimumStringSection = minimumStringSection();
 
     s.selectedArray = s.arrays.empty() ? -1 : 0;
     for (int i = 0; selected && i < int(s.arrays.size()); ++i)

@@ -622,8 +622,13 @@ private:
                       const char* type, const char* current, const char* voltage,
                       const char* currentFactor, const char* voltageFactor,
                       const QString& currentHead, const QString& voltageHead, bool checkCurrent,
-                      bool computedCurrentBase = false) {
+                      const QString& where, bool computedCurrentBase = false) {
         const Requirement req = requirementOf(kind, circuit, m_inputs, record);
+        // Whatever the basis of the choice, the device must protect the circuit's cable.
+        if (const auto inom = row.number(current))
+            if (const QString r = cableRemark(kind, row.text(type), *inom, req, where);
+                !r.isEmpty())
+                add(TestSection::Protection, r);
         const bool string = circuit == Circuit::Assembly;
         if (checkCurrent) {
             Rating c{kind,    false,         string,          currentHead, row.text(type), &row,
@@ -661,14 +666,15 @@ private:
                           voltageHead =
                               QStringLiteral("Напряжение холостого хода отдельной сборки массива "
                                              "СП c учетом коэффициента запаса по напряжению (");
+            const QString inAssembly = QStringLiteral("в сборке солнечных панелей");
             if (!m_v.isNull("Tip_AV_SP"))
                 deviceChecks(DeviceKind::Breaker, Circuit::Assembly, 0, m_v, "Tip_AV_SP",
                              "Inom_AV_SP", "Unom_AV_SP", "Kzap_AV_Vetv_I", "Kzap_AV_Vetv_U",
-                             currentHead, voltageHead, true);
+                             currentHead, voltageHead, true, inAssembly);
             if (!m_v.isNull("Tip_Pr_SP"))
                 deviceChecks(DeviceKind::Fuse, Circuit::Assembly, 0, m_v, "Tip_Pr_SP", "Inom_Pr_SP",
                              "Unom_Pr_SP", "Kzap_Pr_Vetv_I", "Kzap_Pr_Vetv_U", currentHead,
-                             voltageHead, true);
+                             voltageHead, true, inAssembly);
         }
         // Each array's circuits to its controller and from the controller to the battery.
         if (need(P, {m_allControllers}))
@@ -705,14 +711,18 @@ private:
                              "Суммарное напряжение холостого хода солнечных панелей массива "
                              "\"<NameMassive>\" c учетом коэффициента запаса по напряжению ("),
                          names);
+            const QString toController =
+                fill(QStringLiteral(
+                         "в контуре от массива \"<NameMassive>\" к контроллеру \"<Tip_Ctrl>\""),
+                     names);
             if (!a.isNull("Tip_AV_mas"))
                 deviceChecks(DeviceKind::Breaker, Circuit::ArrayController, i, a, "Tip_AV_mas",
                              "Inom_AV_mas", "Unom_AV_mas", "Kzap_AV_Mas_I", "Kzap_AV_Mas_U",
-                             currentHead, voltageHead, true, true);
+                             currentHead, voltageHead, true, toController, true);
             if (!a.isNull("Tip_Pr_mas"))
                 deviceChecks(DeviceKind::Fuse, Circuit::ArrayController, i, a, "Tip_Pr_mas",
                              "Inom_Pr_mas", "Unom_Pr_mas", "Kzap_Pr_Mas_I", "Kzap_Pr_Mas_U",
-                             currentHead, voltageHead, true, true);
+                             currentHead, voltageHead, true, toController, true);
         }
         if (!need(P, {!m_v.isNull("Tip_AKB")}))
             return;
@@ -740,14 +750,18 @@ private:
                                        "учетом коэффициента запаса по току ("),
                         names);
         };
+        const QString toBattery =
+            fill(QStringLiteral(
+                     "в контуре от контроллера \"<Tip_Ctrl>\" массива \"<NameMassive>\" к АБ"),
+                 names);
         if (!a.isNull("Tip_AV_AKB"))
             deviceChecks(DeviceKind::Breaker, Circuit::ControllerBattery, i, a, "Tip_AV_AKB",
                          "Inom_AV_AKB", "Unom_AV_AKB", "Kzap_AV_AKB_I", "Kzap_AV_AKB_U",
-                         currentHead(DeviceKind::Breaker), voltageHead, true);
+                         currentHead(DeviceKind::Breaker), voltageHead, true, toBattery);
         if (!a.isNull("Tip_Pr_AKB"))
             deviceChecks(DeviceKind::Fuse, Circuit::ControllerBattery, i, a, "Tip_Pr_AKB",
                          "Inom_Pr_AKB", "Unom_Pr_AKB", "Kzap_Pr_AKB_I", "Kzap_Pr_AKB_U",
-                         currentHead(DeviceKind::Fuse), voltageHead, true);
+                         currentHead(DeviceKind::Fuse), voltageHead, true, toBattery);
     }
 
     void inverterDevices(int i) {
@@ -788,7 +802,8 @@ private:
                          breaker ? "Unom_AV_Inv" : "Unom_Pr_Inv",
                          breaker ? "Kzap_AV_Inv_I" : "Kzap_Pr_Inv_I",
                          breaker ? "Kzap_AV_Inv_U" : "Kzap_Pr_Inv_U",
-                         byCurrent ? heads[basis - 1] : QString(), voltageHead, byCurrent);
+                         byCurrent ? heads[basis - 1] : QString(), voltageHead, byCurrent,
+                         fill(QStringLiteral("в контуре от АБ к инвертору \"<Name_Inv>\""), names));
         }
     }
 
@@ -860,7 +875,7 @@ private:
                 breaker ? "Kzap_AV_AKB_Output_U" : "Kzap_Pr_AKB_Output_U",
                 byCurrent ? heads[basis] : QString(),
                 QStringLiteral("Напряжение АБ c учетом коэффициента запаса по напряжению ("),
-                byCurrent);
+                byCurrent, QStringLiteral("в контуре от АБ к потребителям постоянного напряжения"));
         }
     }
 
@@ -897,6 +912,8 @@ KindSettings settingsOf(const SnapshotRow& v, DeviceKind k) {
 
 ProtectionInputs protectionInputsOf(const VariantSnapshot& s) {
     ProtectionInputs in;
+    in.wires = s.wires;
+    in.minimumSection = s.minimumStringSection;
     const SnapshotRow& p = s.variant;
     ProtectionVariant& v = in.variant;
     v.tipSp = p.text("Tip_SP");
@@ -914,25 +931,43 @@ ProtectionInputs protectionInputsOf(const VariantSnapshot& s) {
     v.imax = p.number("Imax");
     v.ipik = p.number("Ipik");
     v.skabAkb = p.number("Skab_akb");
+    v.dcCable = {p.number("Ikab_akb"), p.text("Sposob_kab_akb"), 1};
     v.hasDcSchedule = !s.dc.empty();
     v.breaker = settingsOf(p, DeviceKind::Breaker);
     v.fuse = settingsOf(p, DeviceKind::Fuse);
     for (const SnapshotRow& a : s.arrays)
-        in.arrays.push_back({a.text("NameMassive"), a.text("Tip_Ctrl"), a.number("KolPosled"),
-                             a.number("KolVetv"), a.number("SumUxx"), a.number("Imas"),
-                             a.number("Inom_Ctrl"), a.number("Iakb_Ctrl"), a.number("Skab"),
-                             a.number("Skab_akb")});
+        in.arrays.push_back({a.text("NameMassive"),
+                             a.text("Tip_Ctrl"),
+                             a.number("KolPosled"),
+                             a.number("KolVetv"),
+                             a.number("SumUxx"),
+                             a.number("Imas"),
+                             a.number("Inom_Ctrl"),
+                             a.number("Iakb_Ctrl"),
+                             a.number("Skab"),
+                             a.number("Skab_akb"),
+                             {a.number("Ikab"), a.text("Sposob_kab")},
+                             {a.number("Ikab_akb"), a.text("Sposob_kab_akb")}});
     for (const SnapshotRow& l : s.loads)
-        in.loads.push_back({l.text("Nagr_Name"), l.text("Name_Inv"), l.number("Pnom_Inv"),
-                            l.number("Pmax_Inv"), l.number("Ppik_Inv"), l.number("Inom_Inv"),
-                            l.number("Imax_Inv"), l.number("Ipik_Inv"), l.number("Uvh_Inv"),
-                            l.number("Skab_inv")});
+        in.loads.push_back(
+            {l.text("Nagr_Name"),
+             l.text("Name_Inv"),
+             l.number("Pnom_Inv"),
+             l.number("Pmax_Inv"),
+             l.number("Ppik_Inv"),
+             l.number("Inom_Inv"),
+             l.number("Imax_Inv"),
+             l.number("Ipik_Inv"),
+             l.number("Uvh_Inv"),
+             l.number("Skab_inv"),
+             {l.number("Ikab_inv"), l.text("Sposob_kab_inv"), cableCount(l.number("Nkab_inv"))}});
     return in;
 }
 
 VariantTestResult testVariant(const VariantSnapshot& snapshot) {
     if (!snapshot.exists) {
         VariantTestResult empty;
+        empty.tested = false;
         for (SectionRemarks& s : empty.sections)
             s.complete = false;
         return empty;
@@ -955,30 +990,37 @@ QString testSectionLabel(TestSection s) {
 
 std::array<QStringList, kTestSectionCount> shownTestLines(const VariantTestResult& result) {
     std::array<QStringList, kTestSectionCount> lines;
+    if (!result.tested)
+        return lines;
     const auto show = [&](TestSection s) {
         const SectionRemarks& r = result[s];
         QStringList& out = lines[int(s)];
         for (int i = 0; i < r.remarks.size(); ++i)
             out << QString::number(i + 1) + QStringLiteral(". ") + r.remarks[i];
-        if (r.remarks.isEmpty() && r.complete)
-            out << QStringLiteral("Замечаний нет.");
+        if (r.remarks.isEmpty())
+            out << (r.complete ? QStringLiteral("Замечаний нет.")
+                               : QStringLiteral("Проверено не все: для части проверок нет "
+                                                "исходных данных (оборудование предыдущих шагов "
+                                                "не выбрано)."));
     };
-    const auto empty = [&](TestSection s) { return result[s].remarks.isEmpty(); };
-    show(TestSection::Loads);
-    if (!empty(TestSection::Loads))
-        return lines;
-    show(TestSection::Inverters);
-    if (!empty(TestSection::Inverters))
-        return lines;
-    show(TestSection::SolarBattery);
-    if (!empty(TestSection::SolarBattery))
-        return lines;
-    show(TestSection::Controllers);
-    if (!empty(TestSection::Controllers))
-        return lines;
-    show(TestSection::Battery);
-    if (!empty(TestSection::Battery))
-        return lines;
+    // The sections after one with remarks wait for it, and say so.
+    const auto waiting = [&](TestSection failed, int from) {
+        QString label = testSectionLabel(failed);
+        label.chop(1);
+        for (int i = from; i < kTestSectionCount; ++i)
+            lines[i] << QStringLiteral("Не проверялось: сначала устраните замечания раздела \"") +
+                            label + QStringLiteral("\".");
+    };
+    const TestSection chain[] = {TestSection::Loads, TestSection::Inverters,
+                                 TestSection::SolarBattery, TestSection::Controllers,
+                                 TestSection::Battery};
+    for (const TestSection s : chain) {
+        show(s);
+        if (!result[s].remarks.isEmpty()) {
+            waiting(s, int(s) + 1);
+            return lines;
+        }
+    }
     show(TestSection::Cables);
     show(TestSection::Protection);
     return lines;

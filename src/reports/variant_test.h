@@ -66,6 +66,10 @@ struct VariantSnapshot {
     // Per AC load: the chosen breaker's and fuse's inverter ratings at the variant's voltage;
     // nullopt when the look-up fails.
     std::vector<std::optional<DevicePowerRating>> breakerRatings, fuseRatings;
+    // The wire catalog and the least string wire section: the assembly device is checked
+    // against the string wire the scheme view chooses.
+    WireTable wires;
+    double minimumStringSection = 4;
 };
 
 enum class TestSection { Loads, Inverters, SolarBattery, Controllers, Battery, Cables, Protection };
@@ -79,6 +83,7 @@ struct SectionRemarks {
 
 struct VariantTestResult {
     std::array<SectionRemarks, kTestSectionCount> sections;
+    bool tested = true; // false: there was no variant to test
     const SectionRemarks& operator[](TestSection s) const { return sections[int(s)]; }
 };
 
@@ -88,8 +93,9 @@ VariantTestResult testVariant(const VariantSnapshot& snapshot);
 QString testSectionLabel(TestSection s);
 
 // The lines each box shows: a section is shown only while the one before it has no remarks
-// (cables and protection both follow the battery); remarks numbered "1. ", "2. " ...; an empty
-// complete section shows "Замечаний нет.", an empty incomplete one nothing.
+// (cables and protection both follow the battery), the ones after it say in one line that they
+// wait for it; remarks numbered "1. ", "2. " ...; an empty complete section shows "Замечаний
+// нет.", an empty incomplete one that some checks lacked their inputs. No variant: nothing.
 std::array<QStringList, kTestSectionCount> shownTestLines(const VariantTestResult& result);
 
 // The protection inputs the device choice would see for this snapshot, so that the test

@@ -4,6 +4,7 @@
 #include "lib/kinv.h"
 #include "lib/months.h"
 #include "lib/numbers.h"
+#include "lib/usual_ranges.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -131,13 +132,24 @@ SolarSizing requiredSolarPower(TDataModule1& dm) {
                              : QStringLiteral("Нет данных о солнечной радиации региона \"%1\": "
                                               "мощность СБ не рассчитана.")
                                    .arg(region));
-    out.requirement =
-        monthlyRequirement(storedSchedules(dm, v.currentKey().toInt()), year, sizingSettings(dm));
+    const std::vector<StoredSchedule> schedules = storedSchedules(dm, v.currentKey().toInt());
+    for (const StoredSchedule& s : schedules)
+        for (const StoredMonth& m : s.months)
+            if (const int i = monthIndex(m.month); i >= 1 && i <= 12)
+                out.dailyEnergy[i - 1] += s.wpSut;
+    out.requirement = monthlyRequirement(schedules, year, sizingSettings(dm));
     out.problems << out.requirement.problems;
     out.result = requiredPowerAndTilt(out.requirement.watts, year, lossTable(dm));
     if (out.result.error)
         out.problems << *out.result.error;
     return out;
+}
+
+QString SolarSizing::usualText() const {
+    const int m = result.governingMonth;
+    if (m < 1 || m > 12 || result.power <= 0 || dailyEnergy[m - 1] <= 0)
+        return {};
+    return usualLine(UsualFigure::PanelPerDailyEnergy, result.power / dailyEnergy[m - 1]);
 }
 
 QString SolarSizing::governingText() const {

@@ -6,6 +6,8 @@
 
 #include <QVariant>
 
+#include <array>
+
 namespace ses {
 
 class TDataModule1;
@@ -19,6 +21,11 @@ struct SolarSizing {
     // Why the required power is what it is: the month that governs and its radiation, e.g.
     // "декабрь, E = 0,35 кВт*ч/(м2*день)"; empty when no month governs.
     QString governingText() const;
+    // The loads' daily energy in each month (W*h, the schedules valid in it summed).
+    std::array<double, 12> dailyEnergy{};
+    // The required power per W*h of the governing month's daily energy against its usual range;
+    // empty when no month governs.
+    QString usualText() const;
 };
 
 // A stored number, or none for null.

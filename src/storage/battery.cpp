@@ -183,6 +183,33 @@ std::optional<QString> storeRefusal(const AssemblyResult& r, const AssemblyVaria
     return std::nullopt;
 }
 
+int startingModel(const std::vector<BatteryModel>& models, const AssemblyVariant& v,
+                  std::optional<double> charge, bool matchCharge) {
+    int best = -1;
+    AssemblyFigures top;
+    for (int i = 0; i < int(models.size()); ++i) {
+        const AssemblyResult r = assemble(models[i], v, charge, matchCharge);
+        if (!assemblyStorable(r, v))
+            continue;
+        const AssemblyFigures& f = r.figures;
+        if (best < 0 || f.np < top.np || (f.np == top.np && f.kol < top.kol)) {
+            best = i;
+            top = f;
+        }
+    }
+    return std::max(best, 0);
+}
+
+QString stringsWarning(int np) {
+    if (np <= kAdvisedMostStrings)
+        return {};
+    return QStringLiteral("В АБ %1 параллельных цепочек: производители АБ советуют не более %2, "
+                          "так как параллельные цепочки делят ток неравномерно и стареют "
+                          "по-разному. Выберите аккумулятор большей емкости.")
+        .arg(np)
+        .arg(kAdvisedMostStrings);
+}
+
 bool assemblyStorable(const AssemblyResult& r, const AssemblyVariant& v) {
     return !storeRefusal(r, v);
 }

@@ -94,6 +94,19 @@ AssemblyResult assemble(const BatteryModel& m, const AssemblyVariant& v,
 std::optional<QString> storeRefusal(const AssemblyResult& r, const AssemblyVariant& v);
 bool assemblyStorable(const AssemblyResult& r, const AssemblyVariant& v);
 
+// The model a designer starts from: among the models whose assembly may be stored, the one with
+// the fewest parallel strings, then the fewest batteries (the smaller capacity among equals).
+// Parallel strings share current unevenly, so a few large cells beat many small ones; the
+// smallest cell is no proposal (710 batteries of 7 A*h). 0 when no model may be stored.
+int startingModel(const std::vector<BatteryModel>& models, const AssemblyVariant& v,
+                  std::optional<double> charge, bool matchCharge);
+
+// The most parallel strings battery makers advise: strings in parallel share the current
+// unevenly (their connections and cells differ), and more than three or four of them age apart.
+inline constexpr int kAdvisedMostStrings = 4;
+// The warning under the assembly when it has more strings than that; empty otherwise.
+QString stringsWarning(int np);
+
 // The charge current of MPPT controllers: their output currents summed, two decimals after each
 // addition.
 double mpptChargeCurrent(const std::vector<double>& arrayCurrents);

@@ -4,6 +4,7 @@
 #include "lib/numbers.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace ses {
@@ -268,6 +269,27 @@ CapacityResult capacityByProfiles(const CapacityInputs& in) {
 
 CapacityResult requiredCapacity(const CapacityInputs& in) {
     return in.settings.loadMode == 0 ? capacityByParameters(in) : capacityByProfiles(in);
+}
+
+std::optional<double> largestDailyEnergy(const std::vector<CapacitySchedule>& schedules) {
+    std::array<double, 12> byMonth{};
+    bool any = false;
+    for (const CapacitySchedule& s : schedules) {
+        if (s.intervals.empty())
+            continue;
+        any = true;
+        double energy = 0;
+        for (const Interval& i : s.intervals)
+            energy += (i.t2 - i.t1) * i.p;
+        if (s.ac && s.kinv > 0)
+            energy /= s.kinv;
+        for (const ScheduleMonthEnergy& m : s.months)
+            if (const int k = monthIndex(m.month); k >= 1 && k <= 12)
+                byMonth[k - 1] += energy;
+    }
+    if (!any)
+        return std::nullopt;
+    return *std::max_element(byMonth.begin(), byMonth.end());
 }
 
 } // namespace ses

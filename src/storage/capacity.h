@@ -125,4 +125,9 @@ CapacityResult capacityByProfiles(const CapacityInputs& in);
 // The method of settings.loadMode.
 CapacityResult requiredCapacity(const CapacityInputs& in);
 
+// The largest daily energy the loads draw from the battery side in any month, W*h: each
+// schedule's intervals summed (an AC schedule divided by its Kinv), the schedules valid in the
+// month added. nullopt when no schedule has intervals (parameters typed by hand).
+std::optional<double> largestDailyEnergy(const std::vector<CapacitySchedule>& schedules);
+
 } // namespace ses

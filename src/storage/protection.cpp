@@ -133,6 +133,7 @@ Requirement requirementOf(DeviceKind kind, Circuit circuit, const ProtectionInpu
     const KindSettings& s = v.settings(kind);
     const Margins& m = s.margins[int(circuit)];
     Builder b;
+    b.r.circuit = circuit;
     b.r.caption = circuitCaption(kind, circuit);
     switch (circuit) {
     case Circuit::Assembly: {
@@ -144,6 +145,8 @@ Requirement requirementOf(DeviceKind kind, Circuit circuit, const ProtectionInpu
         b.require(isc, uxx, m);
         b.section(isc ? std::optional<double>(stringCableSection(in.wires, *isc, in.minimumSection))
                       : std::nullopt);
+        if (isc)
+            b.r.cable = assemblyCable(in.wires, *isc, in.minimumSection);
         b.r.note = noteOf(kind, QStringLiteral("току короткого замыкания и напряжению холостого "
                                                "хода сборки солнечных панелей"));
         break;
@@ -159,6 +162,7 @@ Requirement requirementOf(DeviceKind kind, Circuit circuit, const ProtectionInpu
         b.margins(m);
         b.require(isc, uxx, m);
         b.section(a.skab);
+        b.r.cable = a.cable;
         b.r.note = noteOf(kind, QStringLiteral("току короткого замыкания и напряжению холостого "
                                                "хода массива солнечных панелей"));
         break;
@@ -191,6 +195,7 @@ Requirement requirementOf(DeviceKind kind, Circuit circuit, const ProtectionInpu
         b.margins(m);
         b.require(current, uses, m);
         b.section(a.skabAkb);
+        b.r.cable = a.cableAkb;
         break;
     }
     case Circuit::BatteryInverter: {
@@ -247,6 +252,7 @@ Requirement requirementOf(DeviceKind kind, Circuit circuit, const ProtectionInpu
                                  QStringLiteral(" току и номинальному напряжению инвертора"));
         }
         b.section(l.skab);
+        b.r.cable = l.cable;
         break;
     }
     case Circuit::BatteryDc: {
@@ -266,6 +272,7 @@ Requirement requirementOf(DeviceKind kind, Circuit circuit, const ProtectionInpu
         b.margins(m);
         b.require(current, uses, m);
         b.section(v.skabAkb);
+        b.r.cable = v.dcCable;
         const QString basis[] = {QStringLiteral("номинальному"), QStringLiteral("максимальному"),
                                  QStringLiteral("пиковому")};
         b.r.note = noteOf(kind, basis[option] +
@@ -277,7 +284,8 @@ Requirement requirementOf(DeviceKind kind, Circuit circuit, const ProtectionInpu
 }
 
 bool fits(const CatalogDevice& d, const Requirement& r) {
-    if (!d.inUse || !r.missing.isEmpty() || !atLeast(d.skab, r.section))
+    if (!d.inUse || !r.missing.isEmpty() || !atLeast(d.skab, r.section) ||
+        !protectsCable(d.inom, r))
         return false;
     if (!r.byPower)
         return atLeast(d.unom, r.voltage) && atLeast(d.inom, r.current);
@@ -366,6 +374,168 @@ BulkTargets bulkTargets(DeviceKind kind, Circuit circuit, const ProtectionInputs
             t.skipped << QStringLiteral("\"") + in.arrays[r].name + QStringLiteral("\"");
     }
     return t;
+}
+
+CircuitCable assemblyCable(const WireTable& wires, double current, double minimum) {
+    const double section = stringCableSection(wires, current, minimum);
+    CircuitCable c;
+    c.method = layingTexts().front(); // the string wires run open along the frames
+    if (const WireRow* w = wireRow(wires, section); w && w->idop)
+        c.idop = *w->idop;
+    return c;
+}
+
+bool protectsCable(double inom, const Requirement& r) {
+    return !r.cable.idop || notAbove(inom, *r.cable.idop);
+}
+
+namespace {
+
+QString amps(double x) {
+    return formatPattern(x, QStringLiteral("0.##"));
+}
+
+// Where the user changes the circuit's conductor.
+QString wayOutText(Circuit c) {
+    return c == Circuit::Assembly
+               ? QStringLiteral("увеличьте минимальное сечение провода сборки в окне схемы "
+                                "солнечной батареи")
+               : QStringLiteral("увеличьте минимальное сечение этой группы цепей в окне выбора "
+                                "кабелей и выберите кабели снова");
+}
+
+// The cable criterion alone: devices meet everything else, but all are above the cable.
+QString cableRefusal(DeviceKind kind, const DeviceCatalog& catalog, const Requirement& r,
+                     const WireTable& wires) {
+    Requirement unbound = r;
+    unbound.cable.idop.reset();
+    const std::vector<Candidate> others = candidatesFor(catalog, unbound);
+    if (others.empty())
+        return {};
+    const Candidate& least = others.front();
+    const QString leastText = QStringLiteral("\"%1\" на %2 А").arg(least.name, amps(least.inom));
+    const QString bound = r.byPower ? QString()
+                                    : QStringLiteral(" не менее %1 А (ток цепи с учетом "
+                                                     "коэффициента запаса) и")
+                                          .arg(amps(r.current));
+    QString out = QStringLiteral("Номинальный ток ") + ofDevice(kind) +
+                  QStringLiteral(" должен быть%1 не более допустимого тока кабеля %2 А: аппарат "
+                                 "с большим номинальным током не защищает кабель от перегрузки. "
+                                 "Такого в справочнике нет; наименьший из подходящих по "
+                                 "остальным требованиям - %3.")
+                      .arg(bound, amps(*r.cable.idop), leastText);
+    const std::optional<LargerCable> larger = largerCable(catalog, r, wires);
+    if (!larger)
+        return out + QStringLiteral(" Ни одно сечение справочника проводов и кабелей при этом "
+                                    "способе прокладки не допускает подходящего аппарата.");
+    const int count = std::max(1, r.cable.count);
+    const QString cable =
+        count > 1 ? QStringLiteral("%1 кабеля сечением %2 мм2")
+                        .arg(QString::number(count), numberToText(larger->section))
+                  : QStringLiteral("кабель сечением %1 мм2").arg(numberToText(larger->section));
+    const bool same = larger->device.name == least.name && larger->device.inom == least.inom;
+    const QString device =
+        same ? QStringLiteral("Его")
+             : QStringLiteral("\"%1\" на %2 А").arg(larger->device.name, amps(larger->device.inom));
+    return out + QStringLiteral(" ") +
+           QStringLiteral("%1 допускает %2 (допустимый ток %3 А): ")
+               .arg(device, cable, amps(larger->idop)) +
+           wayOutText(r.circuit) + QStringLiteral(".");
+}
+
+} // namespace
+
+std::optional<LargerCable> largerCable(const DeviceCatalog& catalog, const Requirement& r,
+                                       const WireTable& wires) {
+    const auto method = layingOf(r.cable.method);
+    if (!method)
+        return std::nullopt;
+    const int count = std::max(1, r.cable.count);
+    for (const WireRow& w : wires) {
+        const auto idop = w.current(*method);
+        if (!(w.sech > r.section) || !idop)
+            continue;
+        Requirement wider = r;
+        wider.section = w.sech;
+        wider.cable.idop = *idop * count;
+        const std::vector<Candidate> fit = candidatesFor(catalog, wider);
+        if (!fit.empty())
+            return LargerCable{w.sech, *wider.cable.idop, fit.front()};
+    }
+    return std::nullopt;
+}
+
+QString refusalText(DeviceKind kind, const DeviceCatalog& catalog, const Requirement& r,
+                    const WireTable& wires) {
+    if (!r.missing.isEmpty())
+        return r.missingText();
+    const QString head = noCandidateText(kind) + QStringLiteral("\n\n");
+    std::vector<const CatalogDevice*> on;
+    for (const CatalogDevice& d : catalog)
+        if (d.inUse)
+            on.push_back(&d);
+    const QString none = QStringLiteral("Нет ни одного включенного ") + ofDevice(kind);
+    if (on.empty())
+        return head + none + QStringLiteral(".");
+    const auto most = [&on](auto value) {
+        double top = 0;
+        for (const CatalogDevice* d : on)
+            top = std::max(top, value(*d));
+        return top;
+    };
+    QStringList lacks;
+    if (r.byPower) {
+        Requirement power = r;
+        power.section = 0;
+        power.cable.idop.reset();
+        if (!std::any_of(on.begin(), on.end(),
+                         [&power](const CatalogDevice* d) { return fits(*d, power); }))
+            lacks << (r.ppik ? QStringLiteral(" для инвертора номинальной мощностью %1 Вт и "
+                                              "пиковой мощностью %2 Вт при напряжении %3 В")
+                                   .arg(numberToText(r.pnom), numberToText(*r.ppik),
+                                        QString::number(r.uses))
+                             : QStringLiteral(" для инвертора номинальной мощностью %1 Вт при "
+                                              "напряжении %2 В")
+                                   .arg(numberToText(r.pnom), QString::number(r.uses)));
+    } else {
+        const double inom = most([](const CatalogDevice& d) { return d.inom; });
+        if (!atLeast(inom, r.current))
+            lacks << QStringLiteral(" с номинальным током не менее %1 А (наибольший - %2 А)")
+                         .arg(amps(r.current), amps(inom));
+        const double unom = most([](const CatalogDevice& d) { return d.unom; });
+        if (!atLeast(unom, r.voltage))
+            lacks << QStringLiteral(" с номинальным напряжением не менее %1 В (наибольшее - %2 В)")
+                         .arg(amps(r.voltage), amps(unom));
+    }
+    const double skab = most([](const CatalogDevice& d) { return d.skab; });
+    if (!atLeast(skab, r.section))
+        lacks << QStringLiteral(" с зажимами для провода (кабеля) сечением %1 мм2 (наибольшее "
+                                "допустимое сечение - %2 мм2)")
+                     .arg(numberToText(r.section), numberToText(skab));
+    if (!lacks.isEmpty()) {
+        QStringList sentences;
+        for (const QString& l : lacks)
+            sentences << none + l + QStringLiteral(".");
+        return head + sentences.join(QLatin1Char(' '));
+    }
+    if (const QString cable = cableRefusal(kind, catalog, r, wires); !cable.isEmpty())
+        return head + cable;
+    return head + QStringLiteral("Каждому требованию по отдельности отвечают разные аппараты, но "
+                                 "ни один - всем сразу.");
+}
+
+QString cableRemark(DeviceKind kind, const QString& type, double inom, const Requirement& r,
+                    const QString& circuit) {
+    if (protectsCable(inom, r))
+        return {};
+    const bool breaker = kind == DeviceKind::Breaker;
+    return QStringLiteral("Номинальный ток ") + ofDevice(kind) +
+           QStringLiteral(" \"%1\" (%2 А) %3 превышает допустимый ток кабеля (%4 А): аппарат не "
+                          "защищает кабель от перегрузки. Рекомендуется выбрать %5 с "
+                          "номинальным током не более %4 А или кабель большего сечения.")
+               .arg(type, amps(inom), circuit, amps(*r.cable.idop),
+                    breaker ? QStringLiteral("автоматический выключатель")
+                            : QStringLiteral("предохранитель"));
 }
 
 QString noCandidateText(DeviceKind kind) {

@@ -72,6 +72,20 @@ struct KindSettings {
     int output = 0;      // 0/1/2: nominal/maximum/peak load current
 };
 
+// The chosen conductor of a circuit, as its device must protect it: the permissible current
+// stored with the cable (of all its parallel cables), how it is laid and how many run in
+// parallel. An empty current: no cable chosen yet, nothing to coordinate with.
+struct CircuitCable {
+    std::optional<double> idop; // A
+    QString method;
+    int count = 1;
+};
+
+// The parallel cables stored with a circuit: an empty or non-positive count is one cable.
+inline int cableCount(std::optional<double> n) {
+    return n && *n >= 1 ? int(*n) : 1;
+}
+
 struct ProtectionVariant {
     QString tipSp;
     std::optional<double> pnomSp, impSp, iscSp;
@@ -83,6 +97,7 @@ struct ProtectionVariant {
     std::optional<double> skabAkb;
     bool hasDcSchedule = false;
     KindSettings breaker, fuse;
+    CircuitCable dcCable; // battery - DC consumers
     const KindSettings& settings(DeviceKind k) const {
         return k == DeviceKind::Breaker ? breaker : fuse;
     }
@@ -92,11 +107,13 @@ struct ProtectionArray {
     QString name, controller;
     std::optional<double> kolPosled, kolVetv, sumUxx, imas;
     std::optional<double> inomCtrl, iakbCtrl, skab, skabAkb;
+    CircuitCable cable, cableAkb; // array - controller, controller - battery
 };
 
 struct ProtectionLoad {
     QString name, inverter; // Nagr_Name, Name_Inv
     std::optional<double> pnom, pmax, ppik, inom, imax, ipik, uvh, skab;
+    CircuitCable cable;
 };
 
 struct ProtectionInputs {
@@ -118,6 +135,7 @@ std::optional<double> assemblyVoltage(const std::vector<ProtectionArray>& arrays
 
 // What a circuit requires of its device and what the choice dialog shows.
 struct Requirement {
+    Circuit circuit = Circuit::Assembly;
     bool byPower = false; // the inverter-power choice: the ratings, not current and voltage
     double current = 0;   // A, times the factor, rounded to 2 decimals
     double voltage = 0;   // V, likewise
@@ -130,6 +148,10 @@ struct Requirement {
     QString caption, note;
     std::vector<std::pair<QString, QString>> shown; // " Исходные данные ": label, value
     QString sectionText;
+    // The circuit's conductor: a device rated above its permissible current does not protect it
+    // against overload (Ib <= In <= Iz: ПУЭ 3.1.9-3.1.11, IEC 60364-4-43 cl. 433.1), so such a
+    // device is not offered. No limit while the cable's current is not known.
+    CircuitCable cable;
     // The inputs that are not there, as the user knows them; nothing is offered until they are.
     QStringList missing;
     // The message telling which inputs are missing; empty when none is.
@@ -168,6 +190,38 @@ struct BulkTargets {
 };
 BulkTargets bulkTargets(DeviceKind kind, Circuit circuit, const ProtectionInputs& in, int record,
                         const Candidate& device);
+
+// The assembly's string wire as the device must protect it: the section of
+// `stringCableSection` laid open, with that section's permissible current.
+CircuitCable assemblyCable(const WireTable& wires, double current, double minimum);
+
+// Whether a device's rated current is within the permissible current of the circuit's cable
+// (true while that is not known).
+bool protectsCable(double inom, const Requirement& r);
+
+// The smallest catalog section, larger than the circuit's, whose cable (laid and doubled as the
+// circuit's) admits a device meeting every requirement, with that device; nullopt when none
+// does or the laying is unknown. The wire table is in ascending section.
+struct LargerCable {
+    double section = 0; // mm2
+    double idop = 0;    // A, of all the parallel cables
+    Candidate device;
+};
+std::optional<LargerCable> largerCable(const DeviceCatalog& catalog, const Requirement& r,
+                                       const WireTable& wires);
+
+// Why nothing is offered, naming the criterion no catalog device meets and the nearest way out:
+// the Part's message, then what the device must have that none has; when devices meet all but
+// the cable, the rated current needed against the cable's permissible current and the smallest
+// catalog section whose cable would admit one of them.
+QString refusalText(DeviceKind kind, const DeviceCatalog& catalog, const Requirement& r,
+                    const WireTable& wires);
+
+// The variant test's remark for a stored device rated above its cable; empty when it protects
+// it. `type` is the device's type, `circuit` names the circuit ("от массива \"1\" к
+// контроллеру \"К-20\"").
+QString cableRemark(DeviceKind kind, const QString& type, double inom, const Requirement& r,
+                    const QString& circuit);
 
 // ---------------------------------------------------------------- texts
 

@@ -216,6 +216,7 @@ ProtectionInputs readProtectionInputs(TDataModule1& dm) {
     v.imax = optionalNumber(f("Imax"));
     v.ipik = optionalNumber(f("Ipik"));
     v.skabAkb = optionalNumber(f("Skab_akb"));
+    v.dcCable = {optionalNumber(f("Ikab_akb")), f("Sposob_kab_akb").asString(), 1};
     v.hasDcSchedule = dm.tbl(QStringLiteral("proj_graf12_0")).recordCount() > 0;
     v.breaker = settingsOf(p, DeviceKind::Breaker);
     v.fuse = settingsOf(p, DeviceKind::Fuse);
@@ -224,28 +225,45 @@ ProtectionInputs readProtectionInputs(TDataModule1& dm) {
     const auto mc = [&m](const char* c) { return m.table().columnIndex(QString::fromLatin1(c)); };
     const int name = mc("NameMassive"), tip = mc("Tip_Ctrl"), posled = mc("KolPosled"),
               vetv = mc("KolVetv"), uxx = mc("SumUxx"), imas = mc("Imas"), inom = mc("Inom_Ctrl"),
-              iakb = mc("Iakb_Ctrl"), skab = mc("Skab"), skabAkb = mc("Skab_akb");
+              iakb = mc("Iakb_Ctrl"), skab = mc("Skab"), skabAkb = mc("Skab_akb"),
+              ikab = mc("Ikab"), sposob = mc("Sposob_kab"), ikabAkb = mc("Ikab_akb"),
+              sposobAkb = mc("Sposob_kab_akb");
     for (int r = 0; r < m.recordCount(); ++r)
-        in.arrays.push_back({m.valueAt(r, name).toString(), m.valueAt(r, tip).toString(),
-                             optionalNumber(m.valueAt(r, posled)),
-                             optionalNumber(m.valueAt(r, vetv)), optionalNumber(m.valueAt(r, uxx)),
-                             optionalNumber(m.valueAt(r, imas)), optionalNumber(m.valueAt(r, inom)),
-                             optionalNumber(m.valueAt(r, iakb)), optionalNumber(m.valueAt(r, skab)),
-                             optionalNumber(m.valueAt(r, skabAkb))});
+        in.arrays.push_back(
+            {m.valueAt(r, name).toString(),
+             m.valueAt(r, tip).toString(),
+             optionalNumber(m.valueAt(r, posled)),
+             optionalNumber(m.valueAt(r, vetv)),
+             optionalNumber(m.valueAt(r, uxx)),
+             optionalNumber(m.valueAt(r, imas)),
+             optionalNumber(m.valueAt(r, inom)),
+             optionalNumber(m.valueAt(r, iakb)),
+             optionalNumber(m.valueAt(r, skab)),
+             optionalNumber(m.valueAt(r, skabAkb)),
+             {optionalNumber(m.valueAt(r, ikab)), m.valueAt(r, sposob).toString()},
+             {optionalNumber(m.valueAt(r, ikabAkb)), m.valueAt(r, sposobAkb).toString()}});
 
     View& l = dm.tblProj_Inv();
     const auto lc = [&l](const char* c) { return l.table().columnIndex(QString::fromLatin1(c)); };
     const int load = lc("Nagr_Name"), inv = lc("Name_Inv"), pnom = lc("Pnom_Inv"),
               pmax = lc("Pmax_Inv"), ppik = lc("Ppik_Inv"), inomInv = lc("Inom_Inv"),
               imax = lc("Imax_Inv"), ipik = lc("Ipik_Inv"), uvh = lc("Uvh_Inv"),
-              skabInv = lc("Skab_inv");
+              skabInv = lc("Skab_inv"), ikabInv = lc("Ikab_inv"), sposobInv = lc("Sposob_kab_inv"),
+              nkabInv = lc("Nkab_inv");
     for (int r = 0; r < l.recordCount(); ++r)
         in.loads.push_back(
-            {l.valueAt(r, load).toString(), l.valueAt(r, inv).toString(),
-             optionalNumber(l.valueAt(r, pnom)), optionalNumber(l.valueAt(r, pmax)),
-             optionalNumber(l.valueAt(r, ppik)), optionalNumber(l.valueAt(r, inomInv)),
-             optionalNumber(l.valueAt(r, imax)), optionalNumber(l.valueAt(r, ipik)),
-             optionalNumber(l.valueAt(r, uvh)), optionalNumber(l.valueAt(r, skabInv))});
+            {l.valueAt(r, load).toString(),
+             l.valueAt(r, inv).toString(),
+             optionalNumber(l.valueAt(r, pnom)),
+             optionalNumber(l.valueAt(r, pmax)),
+             optionalNumber(l.valueAt(r, ppik)),
+             optionalNumber(l.valueAt(r, inomInv)),
+             optionalNumber(l.valueAt(r, imax)),
+             optionalNumber(l.valueAt(r, ipik)),
+             optionalNumber(l.valueAt(r, uvh)),
+             optionalNumber(l.valueAt(r, skabInv)),
+             {optionalNumber(l.valueAt(r, ikabInv)), l.valueAt(r, sposobInv).toString(),
+              cableCount(optionalNumber(l.valueAt(r, nkabInv)))}});
     return in;
 }
 

@@ -124,8 +124,11 @@ TEST(VariantTest, GatingAndNumbering) {
     EXPECT_EQ(lines[0], QStringList{"1. Полностью отсутствуют нагрузки солнечной электростанции. "
                                     "Добавьте хотя бы одну нагрузку - или постоянного, или "
                                     "переменного напряжения."});
+    // The sections after it wait for it, and say so.
     for (int i = 1; i < kTestSectionCount; ++i)
-        EXPECT_TRUE(lines[i].isEmpty()) << i;
+        EXPECT_EQ(lines[i], QStringList{"Не проверялось: сначала устраните замечания раздела "
+                                        "\"Нагрузки\"."})
+            << i;
 
     // DC loads only: no inverter check skipped, so both boxes say so.
     VariantSnapshot dcOnly = passing();
@@ -145,11 +148,13 @@ TEST(VariantTest, GatingAndNumbering) {
     EXPECT_TRUE(lines[1][0].startsWith("1. Входное напряжению"));
     EXPECT_TRUE(lines[1][1].startsWith("2. Выходное напряжение"));
     for (int i = 2; i < kTestSectionCount; ++i)
-        EXPECT_TRUE(lines[i].isEmpty()) << i;
+        EXPECT_TRUE(lines[i].first().startsWith("Не проверялось")) << i;
     two.loads[0] = passing().loads[0];
     lines = shownTestLines(testVariant(two));
     EXPECT_EQ(lines[4].size(), 1);
-    EXPECT_TRUE(lines[5].isEmpty() && lines[6].isEmpty());
+    for (int i : {5, 6})
+        EXPECT_EQ(lines[i], QStringList{"Не проверялось: сначала устраните замечания раздела "
+                                        "\"Аккумуляторная батарея\"."});
 
     // An AC load without peak power and without inverter: no "choose" remark, its inverter
     // checks skipped, the box empty, and the next sections still shown.
@@ -161,7 +166,8 @@ TEST(VariantTest, GatingAndNumbering) {
     EXPECT_TRUE(r[S::Inverters].remarks.isEmpty());
     EXPECT_FALSE(r[S::Inverters].complete);
     lines = shownTestLines(r);
-    EXPECT_TRUE(lines[1].isEmpty());
+    EXPECT_EQ(lines[1], QStringList{"Проверено не все: для части проверок нет исходных данных "
+                                    "(оборудование предыдущих шагов не выбрано)."});
     EXPECT_EQ(lines[2], QStringList{"Замечаний нет."});
 }
 
@@ -469,6 +475,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The rating equal to the required value passes: 1,25 * 8 = 10.
         Case{"RatingEqualToRequired", setV("Inom", 8), S::Protection, {}},
+        // Whatever the basis, the device must protect its cable: 80 A on a 70 A inverter cable
+        // does not; on exactly 80 A it does.
+        Case{"InverterBreakerAboveItsCable",
+             setL("Ikab_inv", 70),
+             S::Protection,
+             {"Номинальный ток автоматического выключателя \"AI\" (80 А) в контуре от АБ к "
+              "инвертору \"I1\" превышает допустимый ток кабеля (70 А): аппарат не защищает "
+              "кабель от перегрузки. Рекомендуется выбрать автоматический выключатель с "
+              "номинальным током не более 70 А или кабель большего сечения."}},
+        Case{"InverterBreakerEqualToItsCable", setL("Ikab_inv", 80), S::Protection, {}},
+        Case{"ControllerBreakerAboveItsCable",
+             setA("Ikab_akb", 46),
+             S::Protection,
+             {"Номинальный ток автоматического выключателя \"AB2\" (63 А) в контуре от "
+              "контроллера \"C1\" массива \"M1\" к АБ превышает допустимый ток кабеля (46 А): "
+              "аппарат не защищает кабель от перегрузки. Рекомендуется выбрать автоматический "
+              "выключатель с номинальным током не более 46 А или кабель большего сечения."}},
         Case{"RatingJustBelow",
              [](VariantSnapshot& s) {
                  s.variant.set("Inom", 8);

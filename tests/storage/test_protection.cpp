@@ -52,10 +52,11 @@ ProtectionInputs inputs() {
     for (KindSettings* s : {&v.breaker, &v.fuse})
         for (Margins& m : s->margins)
             m = {1.2, 1.2};
-    in.arrays = {{"М1", "К-30", 2, 3, 44.6, 15.6, 30, 25, 10, 6},
-                 {"М2", "К-30", 2, 3, 49.5, 15.6, 30, 25, 6, 6},
-                 {"М3", "К-20", 2, 2, 44.6, 10.4, 20, 18, 6, 4}};
-    in.loads = {{"Дом", "И-1500", 1500, 2000, 4500, 62.5, 83.3, 187.5, 24, 25}};
+    // No cable chosen yet: the devices are not bound by a cable's current.
+    in.arrays = {{"М1", "К-30", 2, 3, 44.6, 15.6, 30, 25, 10, 6, {}, {}},
+                 {"М2", "К-30", 2, 3, 49.5, 15.6, 30, 25, 6, 6, {}, {}},
+                 {"М3", "К-20", 2, 2, 44.6, 10.4, 20, 18, 6, 4, {}, {}}};
+    in.loads = {{"Дом", "И-1500", 1500, 2000, 4500, 62.5, 83.3, 187.5, 24, 25, {}}};
     in.wires = {{1.5, 20, 16, 14, 0.012},
                 {2.5, 27, 22, 19, 0.0075},
                 {4, 36, 30, 25, 0.0048},
@@ -241,6 +242,170 @@ TEST(Protection, MissingInputsOfferNothingAndSaySo) {
             << r.missingText().toStdString();
         EXPECT_TRUE(candidatesFor(catalog(), r).empty());
     }
+}
+
+// A device rated above the permissible current of its cable does not protect the cable against
+// overload; the choice offers only devices with Ib * K <= In <= Iz (ПУЭ 3.1.9-3.1.11, IEC
+// 60364-4-43 cl. 433.1). Without the bound every case below would also offer B63-100 or more.
+TEST(Protection, DevicesAboveTheirCableAreNotOffered) {
+    const QString open = QStringLiteral("открыто");
+    struct Case {
+        const char* name;
+        Circuit circuit;
+        int record;
+        CircuitCable cable;
+        QStringList offered;
+    };
+    const auto set = [](ProtectionInputs& in, Circuit c, int record, const CircuitCable& cable) {
+        switch (c) {
+        case Circuit::ArrayController:
+            in.arrays[record].cable = cable;
+            break;
+        case Circuit::ControllerBattery:
+            in.arrays[record].cableAkb = cable;
+            break;
+        case Circuit::BatteryInverter:
+            in.loads[record].cable = cable;
+            break;
+        case Circuit::BatteryDc:
+            in.variant.dcCable = cable;
+            break;
+        case Circuit::Assembly:
+            break;
+        }
+    };
+    for (const Case& c : {
+             // 6 mm2 laid open carries 46 A: the 63 A device would not protect it.
+             Case{"array, 46 A",
+                  Circuit::ArrayController,
+                  2,
+                  {46, open, 1},
+                  {"A16-55", "A16-60", "A25-60", "A40-120"}},
+             // Exactly the cable's current is still protection.
+             Case{"array, 25 A",
+                  Circuit::ArrayController,
+                  2,
+                  {25, open, 1},
+                  {"A16-55", "A16-60", "A25-60"}},
+             // Controller - battery of М3: 20 A * 1,2 = 24 A needed, cable 30 A.
+             Case{"controller, 30 A", Circuit::ControllerBattery, 2, {30, open, 1}, {"A25-60"}},
+             // DC loads: 9,6 A needed, a 6 mm2 cable given 17 A (B10-250 takes only 4 mm2).
+             Case{"dc, 17 A", Circuit::BatteryDc, 0, {17, open, 1}, {"A16-53", "A16-55", "A16-60"}},
+             // No cable chosen yet: nothing to coordinate with.
+             Case{"array, no cable",
+                  Circuit::ArrayController,
+                  2,
+                  {std::nullopt, open, 1},
+                  {"A16-55", "A16-60", "A25-60", "A40-120", "B63-100"}},
+         }) {
+        SCOPED_TRACE(c.name);
+        ProtectionInputs in = inputs();
+        set(in, c.circuit, c.record, c.cable);
+        EXPECT_EQ(names(candidatesFor(catalog(),
+                                      requirementOf(DeviceKind::Breaker, c.circuit, in, c.record))),
+                  c.offered);
+    }
+
+    // The inverter-power choice is bound by the cable too; two cables in parallel carry twice.
+    ProtectionInputs in = inputs();
+    in.variant.breaker.inverter = 0;
+    in.loads[0].pnom = 2000;
+    in.loads[0].ppik = 5000;
+    const DeviceCatalog c = {device("А", "100 A", 60, 100, 25, {{24, 3000, 6000}}),
+                             device("А", "125 A", 60, 125, 25, {{24, 3000, 6000}})};
+    in.loads[0].cable = {110, open, 1};
+    EXPECT_EQ(
+        names(candidatesFor(c, requirementOf(DeviceKind::Breaker, Circuit::BatteryInverter, in))),
+        QStringList({"100 A"}));
+    EXPECT_EQ(cableCount(2), 2);
+    EXPECT_EQ(cableCount(std::nullopt), 1);
+    EXPECT_EQ(cableCount(0), 1);
+}
+
+TEST(Protection, ARefusalNamesItsCriterionAndTheWayOut) {
+    ProtectionInputs in = inputs();
+    in.wires.push_back({10, 63, 50, 42, 0.0018});
+    const DeviceKind B = DeviceKind::Breaker;
+    struct Case {
+        const char* name;
+        void (*change)(ProtectionInputs&);
+        Circuit circuit;
+        int record;
+        std::vector<const char*> says;
+    };
+    for (const Case& c : {
+             // Array М3 needs 13,44 A; its 4 mm2 cable was given 15 A: every 16 A device is
+             // above it. 6 mm2 (46 A) admits the first of them.
+             Case{"cable",
+                  [](ProtectionInputs& p) {
+                      p.arrays[2].skab = 4;
+                      p.arrays[2].cable = {15, QStringLiteral("открыто"), 1};
+                  },
+                  Circuit::ArrayController,
+                  2,
+                  {"не менее 13,44 А", "не более допустимого тока кабеля 15 А",
+                   "наименьший из подходящих по остальным требованиям - \"A16-55\" на 16 А. Его "
+                   "допускает "
+                   "кабель сечением 6 мм2 (допустимый ток 46 А)",
+                   "в окне выбора кабелей"}},
+             // Two cables in parallel: the larger section is counted twice.
+             Case{"two cables",
+                  [](ProtectionInputs& p) {
+                      p.arrays[2].skab = 4;
+                      p.arrays[2].cable = {15, QStringLiteral("открыто"), 2};
+                  },
+                  Circuit::ArrayController,
+                  2,
+                  {"2 кабеля сечением 6 мм2 (допустимый ток 92 А)"}},
+             // Too much current for any device: says how much the largest has.
+             Case{"current",
+                  [](ProtectionInputs& p) { p.variant.inom = 60; },
+                  Circuit::BatteryDc,
+                  0,
+                  {"с номинальным током не менее 72 А (наибольший - 63 А)"}},
+             Case{"voltage",
+                  [](ProtectionInputs& p) { p.arrays[2].sumUxx = 300; },
+                  Circuit::ArrayController,
+                  2,
+                  {"с номинальным напряжением не менее 360 В (наибольшее - 250 В)"}},
+             Case{"terminals",
+                  [](ProtectionInputs& p) { p.arrays[2].skab = 50; },
+                  Circuit::ArrayController,
+                  2,
+                  {"сечением 50 мм2 (наибольшее допустимое сечение - 35 мм2)"}},
+         }) {
+        SCOPED_TRACE(c.name);
+        ProtectionInputs p = in;
+        c.change(p);
+        const Requirement r = requirementOf(B, c.circuit, p, c.record);
+        ASSERT_TRUE(candidatesFor(catalog(), r).empty());
+        const QString text = refusalText(B, catalog(), r, p.wires);
+        EXPECT_TRUE(text.startsWith(noCandidateText(B)));
+        for (const char* s : c.says)
+            EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << text.toStdString();
+    }
+    // The string wire: a 4 mm2 minimum carries 36 A; the way out is the scheme view's minimum.
+    ProtectionInputs big = in;
+    big.variant.iscSp = 30; // 36 A needed: only the 40 A and 63 A devices, both above 36 A
+    const Requirement r = requirementOf(B, Circuit::Assembly, big);
+    ASSERT_EQ(r.cable.idop, 36);
+    const auto larger = largerCable(catalog(), r, big.wires);
+    ASSERT_TRUE(larger);
+    EXPECT_EQ(larger->section, 6);
+    EXPECT_EQ(larger->device.name, "A40-120");
+    EXPECT_TRUE(refusalText(B, catalog(), r, big.wires).contains("окне схемы солнечной батареи"));
+}
+
+TEST(Protection, TheTestRemarksADeviceAboveItsCable) {
+    ProtectionInputs in = inputs();
+    in.arrays[0].cable = {70, QStringLiteral("открыто"), 1};
+    const Requirement r = requirementOf(DeviceKind::Fuse, Circuit::ArrayController, in, 0);
+    EXPECT_TRUE(cableRemark(DeviceKind::Fuse, "ПП-70", 70, r, "в контуре").isEmpty());
+    EXPECT_EQ(cableRemark(DeviceKind::Fuse, "ПП-80", 80, r, "в контуре"),
+              "Номинальный ток предохранителя \"ПП-80\" (80 А) в контуре превышает допустимый "
+              "ток кабеля (70 А): аппарат не защищает кабель от перегрузки. Рекомендуется "
+              "выбрать предохранитель с номинальным током не более 70 А или кабель большего "
+              "сечения.");
 }
 
 } // namespace

@@ -92,6 +92,11 @@ TSelSPFrm::TSelSPFrm(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     m_governs = new QLabel(need);
     m_governs->setObjectName(QStringLiteral("governs"));
     nf->insertRow(2, QStringLiteral("Определяющий месяц:"), m_governs);
+    // The required power against the usual range of panel watts per watt-hour a day.
+    m_usual = new QLabel(need);
+    m_usual->setObjectName(QStringLiteral("usual"));
+    m_usual->setWordWrap(true);
+    nf->insertRow(3, m_usual);
     m_checkCharge = new QCheckBox(
         QStringLiteral("Подбор СБ с учетом тока заряда АБ на выходе контроллера"), need);
     m_checkCharge->setChecked(true);
@@ -189,7 +194,10 @@ void TSelSPFrm::load() {
     const VariantChoice& v = m_sel.variant();
     m_fields.setText(QStringLiteral("B"), numberToText(v.b));
     m_fields.setText(QStringLiteral("Pras"), fmt(v.prasSp, "0.##"));
-    m_governs->setText(requiredSolarPower(m_dm).governingText());
+    const SolarSizing sizing = requiredSolarPower(m_dm);
+    m_governs->setText(sizing.governingText());
+    m_usual->setText(sizing.usualText());
+    m_usual->setVisible(!m_usual->text().isEmpty());
     m_fields.setText(QStringLiteral("forecastMin"), fmt(m_sel.forecastMinimum(), "0"));
     const auto window = m_sel.chargeWindow();
     m_fields.setText(QStringLiteral("windowMin"),

@@ -102,6 +102,7 @@ private:
     QComboBox* m_type;
     StringGrid* m_grid;
     QLabel* m_governs = nullptr; // the month that governs the required power, and its radiation
+    QLabel* m_usual = nullptr;   // the required power per W*h a day against its usual range
     QCheckBox* m_checkCharge;
     ShownRows m_fields;
     QHash<QString, QPushButton*> m_buttons;

@@ -4,6 +4,7 @@
 #include "lib/months.h"
 #include "lib/numbers.h"
 #include "lib/prompter.h"
+#include "lib/usual_ranges.h"
 #include "reports/report_writer.h"
 #include "storage/ui/battery_drawing.h"
 #include "storage/ui/cmp_akb_sp_form.h"
@@ -101,10 +102,16 @@ TAKBForm::TAKBForm(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     m_message->setWordWrap(true);
     showShortfall(m_message, {});
 
+    // The assembly's charge current per 100 A*h and its autonomy against their usual ranges.
+    m_usual = new QLabel(this);
+    m_usual->setObjectName(QStringLiteral("usual"));
+    m_usual->setWordWrap(true);
+
     auto* left = new QVBoxLayout;
     left->addWidget(source);
     left->addWidget(battery);
     left->addWidget(m_message);
+    left->addWidget(m_usual);
     left->addStretch(1);
 
     // Right: the discharge and the scheme, the buttons under them.
@@ -380,11 +387,19 @@ void TAKBForm::fillModels() {
                    ? offeredModels(batteryModels(m_dm, m_types[row].kod), m_source.variant.uses)
                    : std::vector<BatteryModel>{};
     m_model->clear();
-    int modelRow = 0;
+    int modelRow = -1;
     for (int i = 0; i < int(m_models.size()); ++i) {
         m_model->addItem(m_models[i].name);
         if (m_models[i].name == m_remembered[2])
             modelRow = i;
+    }
+    if (modelRow < 0 && !m_models.empty()) {
+        // Nothing chosen yet: the model a designer would start from.
+        QString chargeError;
+        const std::optional<double> charge =
+            chargeCurrentFor(m_dm, m_source, m_type->currentText(), &chargeError);
+        modelRow = startingModel(m_models, m_source.variant, charge,
+                                 m_match->isChecked() && chargeError.isEmpty());
     }
     m_model->setCurrentIndex(m_models.empty() ? -1 : modelRow);
     m_filling = false;
@@ -528,12 +543,33 @@ void TAKBForm::updateStates() {
                    .arg(num(m_result.figures.charge), m_model->currentText());
     else if (refusal)
         line = *refusal;
+    else if (m_shown)
+        line = stringsWarning(m_result.figures.np);
     showShortfall(m_message, line);
+    m_usual->setText(m_shown ? usualLines().join(QLatin1Char('\n')) : QString());
+    m_usual->setVisible(!m_usual->text().isEmpty());
     const bool discharge = m_tabs->widget(0)->isEnabled() && m_shown;
     m_dischargeAuto->setEnabled(discharge);
     m_dischargeUpdate->setEnabled(discharge);
     m_schemeAuto->setEnabled(m_shown);
     m_schemeUpdate->setEnabled(m_shown);
+}
+
+QStringList TAKBForm::usualLines() const {
+    QStringList lines;
+    const AssemblyFigures& f = m_result.figures;
+    if (f.cf <= 0)
+        return lines;
+    if (f.charge)
+        lines << usualLine(UsualFigure::ChargePer100Ah, *f.charge / f.cf * 100);
+    // Autonomy: the usable energy (capacity x voltage x depth of discharge) over the largest
+    // daily energy of the loads; known where the schedules have intervals.
+    const auto energy = largestDailyEnergy(m_dischargeSource.schedules);
+    if (energy && *energy > 0 && m_source.depth &&
+        (m_source.loadMode == 1 || m_source.loadMode == 2))
+        lines << usualLine(UsualFigure::AutonomyDays,
+                           f.cf * m_source.variant.uses * *m_source.depth / 100 / *energy);
+    return lines;
 }
 
 void TAKBForm::selectMonth(int row) {
@@ -676,6 +712,9 @@ void TAKBForm::writeReport(ReportWriter& w) const {
     w.writePairsTable(battery);
     if (!m_message->text().isEmpty() && m_message->isVisible())
         w.writeText(m_message->text() + QStringLiteral("\r"));
+    for (const QString& line : usualLines())
+        if (m_shown)
+            w.writeText(line + QStringLiteral("\r"));
     if (m_tabs->widget(0)->isEnabled() && !m_discharge.rows.empty()) {
         w.writeHeading(QStringLiteral("\rРазряд АБ (%1).\r").arg(m_months->currentItem()->text()));
         w.writePairsTable({m_dischargeFields.pair(QStringLiteral("periods")),

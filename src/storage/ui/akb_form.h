@@ -103,6 +103,8 @@ private:
     Prompter& m_prompter;
     BatterySource m_source;
     CapacityInputs m_dischargeSource;
+    // The assembly's figures against their usual ranges, a line each.
+    QStringList usualLines() const;
     std::vector<int> m_monthNumbers;
     std::vector<BatteryMaker> m_makers;
     std::vector<BatteryType> m_types;
@@ -121,6 +123,7 @@ private:
     QComboBox* m_type;
     QComboBox* m_model;
     QLabel* m_message;
+    QLabel* m_usual;
     QTabWidget* m_tabs;
     QListWidget* m_months;
     StringGrid* m_loads;

@@ -3,6 +3,7 @@
 #include "data/data_module.h"
 #include "lib/numbers.h"
 #include "lib/prompter.h"
+#include "lib/usual_ranges.h"
 #include "reports/report_writer.h"
 #include "storage/cable_ops.h"
 #include "widgets/bound_grid.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QVariant>
 
 namespace ses {
 
@@ -169,6 +171,12 @@ TKabelFrm::TKabelFrm(TDataModule1& dm, Prompter& prompter, QWidget* parent)
         m_dcLength->setModified(false);
     });
 
+    // The largest voltage drop of the variant's cables against its usual range.
+    m_usual = new QLabel(this);
+    m_usual->setObjectName(QStringLiteral("usual"));
+    m_usual->setWordWrap(true);
+    top->addWidget(m_usual);
+
     auto* chooseB = new QPushButton(QStringLiteral("Выбор"), this);
     chooseB->setObjectName(QStringLiteral("choose"));
     chooseB->setToolTip(QStringLiteral("Выбор проводов (кабелей) всех цепей системы"));
@@ -282,6 +290,25 @@ void TKabelFrm::showVariant() {
     const bool catalog = p.isEmpty() || p[QStringLiteral("Sel_Tbl_AKB_Inv")].asInteger() == 0;
     m_minimum[2].box->setEnabled(catalog);
     m_minimum[2].list->setEnabled(catalog);
+    std::optional<double> top;
+    const auto take = [&top](const QVariant& v) {
+        if (!v.isNull() && (!top || v.toDouble() > *top))
+            top = v.toDouble();
+    };
+    if (!p.isEmpty())
+        take(p[QStringLiteral("DUkab_akb")].value());
+    for (const auto& [view, columns] :
+         {std::pair{&m_dm.tblProj_Mas(), QStringList{"DUkab", "DUkab_akb"}},
+          std::pair{&m_dm.tblProj_Inv(), QStringList{"DUkab_inv"}}})
+        for (const QString& c : columns) {
+            const int column = view->table().columnIndex(c);
+            for (int r = 0; r < view->recordCount(); ++r)
+                take(view->valueAt(r, column));
+        }
+    m_usual->setText(top ? QStringLiteral("Наибольшее падение напряжения в кабелях варианта. ") +
+                               usualLine(UsualFigure::CableDrop, *top)
+                         : QString());
+    m_usual->setVisible(!m_usual->text().isEmpty());
 }
 
 void TKabelFrm::load() {
@@ -356,6 +383,8 @@ void TKabelFrm::writeReport(ReportWriter& w) const {
     for (auto it = dcRows().begin() + 1; it != dcRows().end(); ++it)
         dc.push_back(m_fields.pair(it->name));
     w.writePairsTable(dc);
+    if (!m_usual->text().isEmpty())
+        w.writeText(QStringLiteral("\r") + m_usual->text() + QStringLiteral("\r"));
     QString note = QStringLiteral("\rПримечание.\r");
     for (const QString& line : noteLines())
         note += line + QStringLiteral("\r");

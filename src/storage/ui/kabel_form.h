@@ -14,6 +14,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QPushButton;
 
 namespace ses {
@@ -58,6 +59,7 @@ public:
     static const QStringList& noteLines();
 
 private:
+    QLabel* m_usual = nullptr;
     struct Minimum {
         QCheckBox* box = nullptr;
         QComboBox* list = nullptr;

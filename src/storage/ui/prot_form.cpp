@@ -42,8 +42,8 @@ const std::vector<FormRow>& assemblyRows() {
         {QStringLiteral("imp"), QStringLiteral("Ток в рабочей точке СП сборки, А:")},
         {QStringLiteral("isc"), QStringLiteral("Ток к.з. СП сборки, А:")},
         {QStringLiteral("uxx"), QStringLiteral("Напряжение х.х. сборки СП, В:")},
-        {QStringLiteral("wire"),
-         QStringLiteral("Сечение жилы провода (кабеля) в сборке СП, мм2:")}};
+        {QStringLiteral("wire"), QStringLiteral("Сечение жилы провода (кабеля) в сборке СП, мм2:")},
+        {QStringLiteral("wireIdop"), QStringLiteral("Допустимый ток провода сборки СП, А:")}};
     return rows;
 }
 
@@ -57,7 +57,8 @@ const std::vector<FormRow>& dcRows() {
         {QStringLiteral("imax"), QStringLiteral("Максимальный ток нагрузки, А:")},
         {QStringLiteral("ipik"), QStringLiteral("Пиковый ток нагрузки, А:")},
         {QStringLiteral("skab"),
-         QStringLiteral("Сечение жилы провода (кабеля) на выходе АБ, мм2:")}};
+         QStringLiteral("Сечение жилы провода (кабеля) на выходе АБ, мм2:")},
+        {QStringLiteral("ikab"), QStringLiteral("Допустимый ток кабеля на выходе АБ, А:")}};
     return rows;
 }
 
@@ -100,10 +101,10 @@ TProtForm::TProtForm(DeviceKind kind, TDataModule1& dm, Prompter& prompter, QWid
             deviceColumns(Circuit::ArrayController, companyTitle,
                           {QStringLiteral("Наименование массива"), QStringLiteral("Iсп, А"),
                            QStringLiteral("Uсп, В"), QStringLiteral("Тип контроллера"),
-                           QStringLiteral("Sкаб., мм2")});
+                           QStringLiteral("Sкаб., мм2"), QStringLiteral("Iдоп.каб., А")});
         fields.insert(fields.begin(), {QStringLiteral("NameMassive"), QStringLiteral("Imas"),
                                        QStringLiteral("SumUxx"), QStringLiteral("Tip_Ctrl"),
-                                       QStringLiteral("Skab")});
+                                       QStringLiteral("Skab"), QStringLiteral("Ikab")});
         m_tabs->addTab(
             gridPage(Circuit::ArrayController,
                      QStringLiteral("%1 в контурах \"Массив СП - контроллер\".").arg(many), fields,
@@ -116,9 +117,11 @@ TProtForm::TProtForm(DeviceKind kind, TDataModule1& dm, Prompter& prompter, QWid
         auto [fields, titles] =
             deviceColumns(Circuit::ControllerBattery, companyTitle,
                           {QStringLiteral("Тип контроллера"), QStringLiteral("Iмакс., А"),
-                           QStringLiteral("Iаб, А"), QStringLiteral("Sкаб., мм2")});
+                           QStringLiteral("Iаб, А"), QStringLiteral("Sкаб., мм2"),
+                           QStringLiteral("Iдоп.каб., А")});
         fields.insert(fields.begin(), {QStringLiteral("Tip_Ctrl"), QStringLiteral("Inom_Ctrl"),
-                                       QStringLiteral("Iakb_Ctrl"), QStringLiteral("Skab_akb")});
+                                       QStringLiteral("Iakb_Ctrl"), QStringLiteral("Skab_akb"),
+                                       QStringLiteral("Ikab_akb")});
         m_tabs->addTab(gridPage(Circuit::ControllerBattery,
                                 QStringLiteral("%1 в контурах \"Контроллер - АБ\".").arg(many),
                                 fields, titles,
@@ -127,16 +130,17 @@ TProtForm::TProtForm(DeviceKind kind, TDataModule1& dm, Prompter& prompter, QWid
                        QStringLiteral(" Контроллер - АБ "));
     }
     {
-        auto [fields, titles] =
-            deviceColumns(Circuit::BatteryInverter, QStringLiteral("Компания"),
-                          {QStringLiteral("Тип инвертора"), QStringLiteral("Рном., Вт"),
-                           QStringLiteral("Рмакс., Вт"), QStringLiteral("Рпик., Вт"),
-                           QStringLiteral("Iном., А"), QStringLiteral("Iмакс., А"),
-                           QStringLiteral("Iпик., А"), QStringLiteral("Sкаб., мм2")});
+        auto [fields, titles] = deviceColumns(
+            Circuit::BatteryInverter, QStringLiteral("Компания"),
+            {QStringLiteral("Тип инвертора"), QStringLiteral("Рном., Вт"),
+             QStringLiteral("Рмакс., Вт"), QStringLiteral("Рпик., Вт"), QStringLiteral("Iном., А"),
+             QStringLiteral("Iмакс., А"), QStringLiteral("Iпик., А"), QStringLiteral("Sкаб., мм2"),
+             QStringLiteral("Iдоп.каб., А")});
         fields.insert(fields.begin(), {QStringLiteral("Name_Inv"), QStringLiteral("Pnom_Inv"),
                                        QStringLiteral("Pmax_Inv"), QStringLiteral("Ppik_Inv"),
                                        QStringLiteral("Inom_Inv"), QStringLiteral("Imax_Inv"),
-                                       QStringLiteral("Ipik_Inv"), QStringLiteral("Skab_inv")});
+                                       QStringLiteral("Ipik_Inv"), QStringLiteral("Skab_inv"),
+                                       QStringLiteral("Ikab_inv")});
         m_tabs->addTab(gridPage(Circuit::BatteryInverter,
                                 QStringLiteral("%1 в контурах \"АБ - инвертор\".").arg(many),
                                 fields, titles, QString()),
@@ -304,6 +308,8 @@ void TProtForm::showVariant() {
     sp("uxx", numberToText(assemblyVoltage(in.arrays)));
     sp("wire", v.iscSp ? numberToText(stringCableSection(in.wires, *v.iscSp, in.minimumSection))
                        : QString());
+    sp("wireIdop", v.iscSp ? numberToText(assemblyCable(in.wires, *v.iscSp, in.minimumSection).idop)
+                           : QString());
     const auto dc = [&](const char* n, std::optional<double> x) {
         m_fields.setText(rowName(Circuit::BatteryDc, n), numberToText(x));
     };
@@ -315,6 +321,7 @@ void TProtForm::showVariant() {
     dc("imax", v.imax);
     dc("ipik", v.ipik);
     dc("skab", v.skabAkb);
+    dc("ikab", v.dcCable.idop);
     updateState();
 }
 
@@ -359,7 +366,11 @@ bool TProtForm::prepareChoice(Circuit c) {
     }
     const auto candidates = candidatesFor(readCandidateDevices(m_dm, m_kind, r), r);
     const int at = presentRow(candidates, storedDevice(m_dm, m_kind, c, record(c)));
-    choiceDialog().setInput(r, candidates, at);
+    const QString refusal =
+        candidates.empty()
+            ? refusalText(m_kind, readDeviceCatalog(m_dm, m_kind, r.byPower), r, in.wires)
+            : QString();
+    choiceDialog().setInput(r, candidates, at, refusal);
     return true;
 }
 

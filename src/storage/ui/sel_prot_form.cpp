@@ -21,7 +21,7 @@ namespace ses {
 namespace {
 
 // The most values " Исходные данные " shows.
-constexpr int kSourceRows = 7;
+constexpr int kSourceRows = 8;
 
 } // namespace
 
@@ -120,10 +120,14 @@ QStringList TSelProtFrm::columnNote() const {
     return n;
 }
 
-void TSelProtFrm::setInput(const Requirement& r, std::vector<Candidate> candidates, int current) {
+void TSelProtFrm::setInput(const Requirement& r, std::vector<Candidate> candidates, int current,
+                           const QString& refusal) {
     setWindowTitle(r.caption);
+    m_refusal = refusal;
     std::vector<std::pair<QString, QString>> shown = r.shown;
     shown.emplace_back(QStringLiteral("Сечение жил провода (кабеля), мм2:"), r.sectionText);
+    // The device may not be rated above what its cable carries.
+    shown.emplace_back(QStringLiteral("Допустимый ток кабеля, А:"), numberToText(r.cable.idop));
     for (int i = 0; i < kSourceRows; ++i) {
         const bool on = i < int(shown.size());
         m_rows[i].first->setText(on ? shown[i].first : QString());
@@ -173,7 +177,7 @@ std::optional<Candidate> TSelProtFrm::chosen() const {
 
 bool TSelProtFrm::run() {
     if (m_candidates.empty())
-        m_prompter.information(noCandidateText(m_kind));
+        m_prompter.information(m_refusal.isEmpty() ? noCandidateText(m_kind) : m_refusal);
     return exec() == QDialog::Accepted && chosen();
 }
 

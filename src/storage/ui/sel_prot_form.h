@@ -25,7 +25,10 @@ public:
     TSelProtFrm(DeviceKind kind, Prompter& prompter, QWidget* parent = nullptr);
 
     // The circuit's requirement (caption, values, note), the candidates and the row to stand on.
-    void setInput(const Requirement& r, std::vector<Candidate> candidates, int current);
+    // `refusal`: what the information box says when nothing is offered (the criterion no
+    // device meets); empty: the general message.
+    void setInput(const Requirement& r, std::vector<Candidate> candidates, int current,
+                  const QString& refusal = {});
     // Shown modally; with no candidate the user is told so first and "ОК" stays disabled. True
     // on "ОК" with a candidate.
     bool run();
@@ -46,6 +49,7 @@ private:
     Prompter& m_prompter;
     bool m_byPower = false;
     std::vector<Candidate> m_candidates;
+    QString m_refusal;
     std::vector<std::pair<QLabel*, QLineEdit*>> m_rows;
     QLabel* m_note;
     QListWidget* m_columnNote;
