@@ -537,6 +537,23 @@ std::optional<QString> dcVoltageNotice(const QString& uses, const QStringList& c
     return std::nullopt;
 }
 
+std::optional<QString> mpptVoltageNotice(bool mppt, std::optional<double> umppt,
+                                         std::optional<double> panelVoltage,
+                                         const std::vector<std::pair<QString, int>>& strings) {
+    if (!mppt || !umppt || !panelVoltage || *panelVoltage <= 0)
+        return std::nullopt;
+    QStringList off;
+    for (const auto& [name, series] : strings)
+        if (!sameValue(series * *panelVoltage, *umppt))
+            off << QStringLiteral("\"%1\" (%2 В)").arg(name, numberToText(series * *panelVoltage));
+    if (off.isEmpty())
+        return std::nullopt;
+    return QStringLiteral("Напряжение на входе MPPT-контроллера задано %1 В, а сборки массивов %2 "
+                          "дают другое напряжение. Сформируйте массивы солнечной батареи заново "
+                          "для этого напряжения (окно выбора солнечной батареи).")
+        .arg(numberToText(*umppt), off.join(QStringLiteral(", ")));
+}
+
 QString storedColumn(const QString& column, ParamTable table) {
     if (table == ParamTable::Default && column == QLatin1String("Pom_AKB"))
         return QStringLiteral("PomName");

@@ -134,6 +134,13 @@ std::optional<ParamError> checkParams(const VariantParams& p, const CheckContext
 // voltage than `uses` (the first such, in schedule order); nullopt when there is none.
 std::optional<QString> dcVoltageNotice(const QString& uses, const QStringList& consumerVoltages);
 
+// The notice due when MPPT controllers are on but an array's strings do not give the voltage set
+// for their input (panels in series x the panel's rated voltage): the arrays must be formed again
+// for that voltage. `strings`: each array's name and panels in series.
+std::optional<QString> mpptVoltageNotice(bool mppt, std::optional<double> umppt,
+                                         std::optional<double> panelVoltage,
+                                         const std::vector<std::pair<QString, int>>& strings);
+
 // ---------------------------------------------------------------- columns
 
 enum class ParamTable { Variant, Default };

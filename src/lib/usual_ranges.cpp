@@ -16,9 +16,8 @@ const std::vector<UsualRange>& usualRanges() {
     // are not recharged fully and stratify, above it they gas and heat.
     // Cable drop: a few per cent at most in a low-voltage direct-current circuit.
     static const std::vector<UsualRange> ranges = {
-        {UsualFigure::PanelPerDailyEnergy, "Мощность СБ на 1 Вт*ч суточного потребления", 0.2,
-         1.7, "Вт",
-         "панелей мало для такого потребления: проверьте нагрузку и радиацию региона",
+        {UsualFigure::PanelPerDailyEnergy, "Мощность СБ на 1 Вт*ч суточного потребления", 0.2, 1.7,
+         "Вт", "панелей мало для такого потребления: проверьте нагрузку и радиацию региона",
          "расчетный месяц очень темный или потери велики: проверьте радиацию и коэффициенты "
          "месяца, который определяет мощность",
          "Sandia National Laboratories, Stand-Alone Photovoltaic Systems: A Handbook of "
@@ -56,16 +55,17 @@ QString usualLine(UsualFigure f, double value) {
     const UsualRange& r = usualRange(f);
     const QString unit = QString::fromUtf8(r.unit);
     const auto n = [](double x) { return formatPattern(x, QStringLiteral("0.##")); };
-    const QString range = r.low > 0 ? QStringLiteral("обычно от %1 до %2 %3").arg(n(r.low), n(r.high), unit)
-                                    : QStringLiteral("обычно не более %1 %2").arg(n(r.high), unit);
+    const QString range =
+        r.low > 0 ? QStringLiteral("обычно от %1 до %2 %3").arg(n(r.low), n(r.high), unit)
+                  : QStringLiteral("обычно не более %1 %2").arg(n(r.high), unit);
     QString line = QString::fromUtf8(r.caption) + QStringLiteral(": ") + n(value) +
                    QLatin1Char(' ') + unit + QStringLiteral(" (") + range + QStringLiteral(").");
     if (!atLeast(value, r.low))
-        line += QStringLiteral(" Меньше обычного: ") + QString::fromUtf8(r.below) +
-                QLatin1Char('.');
+        line +=
+            QStringLiteral(" Меньше обычного: ") + QString::fromUtf8(r.below) + QLatin1Char('.');
     else if (!notAbove(value, r.high))
-        line += QStringLiteral(" Больше обычного: ") + QString::fromUtf8(r.above) +
-                QLatin1Char('.');
+        line +=
+            QStringLiteral(" Больше обычного: ") + QString::fromUtf8(r.above) + QLatin1Char('.');
     return line;
 }
 

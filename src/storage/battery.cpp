@@ -200,6 +200,24 @@ int startingModel(const std::vector<BatteryModel>& models, const AssemblyVariant
     return std::max(best, 0);
 }
 
+QString chargeRangeLine(const AssemblyFigures& f) {
+    if (!f.charge || f.kol <= 0)
+        return {};
+    const auto n = [](double x) { return formatPattern(x, QStringLiteral("0.##")); };
+    if (!notAbove(*f.charge, f.imax))
+        return QStringLiteral("Ток заряда АБ %1 А больше допустимого для этой АБ (%2 А): АБ будет "
+                              "перезаряжаться током выше паспортного. Добавьте параллельные "
+                              "цепочки, выберите аккумулятор большей емкости или включите подбор "
+                              "по току заряда.")
+            .arg(n(*f.charge), n(f.imax));
+    if (!atLeast(*f.charge, f.imin))
+        return QStringLiteral("Ток заряда АБ %1 А меньше наименьшего допустимого для этой АБ (%2 "
+                              "А): АБ не будет заряжаться полностью. Выберите аккумулятор меньшей "
+                              "емкости или увеличьте мощность солнечной батареи.")
+            .arg(n(*f.charge), n(f.imin));
+    return {};
+}
+
 QString stringsWarning(int np) {
     if (np <= kAdvisedMostStrings)
         return {};

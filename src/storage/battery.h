@@ -107,6 +107,11 @@ inline constexpr int kAdvisedMostStrings = 4;
 // The warning under the assembly when it has more strings than that; empty otherwise.
 QString stringsWarning(int np);
 
+// The line under an assembly whose charge current lies outside its allowed range (possible when
+// it is assembled without the charge match): above it the battery gasses and heats, below it it
+// is never charged full. Empty when the current is unknown or within the range.
+QString chargeRangeLine(const AssemblyFigures& f);
+
 // The charge current of MPPT controllers: their output currents summed, two decimals after each
 // addition.
 double mpptChargeCurrent(const std::vector<double>& arrayCurrents);

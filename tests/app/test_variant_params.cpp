@@ -276,6 +276,18 @@ TEST(VariantParams, DcConsumersOfAnotherVoltageAreNamed) {
               "номинальное напряжение 24 В.");
 }
 
+// MPPT switched on over arrays formed for the battery voltage: named where it is caused.
+TEST(VariantParams, ArraysOffTheMpptVoltageAreNamed) {
+    const std::vector<std::pair<QString, int>> arrays = {{"1", 3}, {"2", 2}};
+    EXPECT_FALSE(mpptVoltageNotice(false, 72, 24, arrays));
+    EXPECT_FALSE(mpptVoltageNotice(true, 72, 24, {{"1", 3}}));
+    EXPECT_FALSE(mpptVoltageNotice(true, std::nullopt, 24, arrays));
+    EXPECT_EQ(mpptVoltageNotice(true, 72, 24, arrays),
+              "Напряжение на входе MPPT-контроллера задано 72 В, а сборки массивов \"2\" (48 В) "
+              "дают другое напряжение. Сформируйте массивы солнечной батареи заново для этого "
+              "напряжения (окно выбора солнечной батареи).");
+}
+
 // ---------------------------------------------------------------- columns
 
 QVariant valueOf(const std::vector<std::pair<QString, QVariant>>& columns, const QString& name) {

@@ -104,6 +104,44 @@ TEST(BatteryAssembly, StringsCoverTheCapacityAtTheToleratedQuotient) {
     EXPECT_EQ(assemble(m, v, std::nullopt, false).figures.np, 3);
 }
 
+// The window starts on the model a designer starts from: the fewest parallel strings, then the
+// fewest batteries; the smallest cell (the first offered) is no proposal.
+TEST(BatteryAssembly, TheWindowStartsOnTheFewestStrings) {
+    std::vector<BatteryModel> models;
+    for (const double c : {7.0, 100.0, 150.0, 250.0}) {
+        BatteryModel m = model100();
+        m.name = QStringLiteral("Т-12-%1").arg(c);
+        m.c = c;
+        m.izarMin = c / 10;
+        m.izarMax = c * 0.3;
+        models.push_back(m);
+    }
+    AssemblyVariant v = variant24();
+    v.cras = 450;
+    // 7 A*h: 65 strings; 100: 5; 150: 3; 250: 2 strings of 2 (4 batteries).
+    EXPECT_EQ(startingModel(models, v, std::nullopt, false), 3);
+    // Without a required capacity nothing may be stored: the first.
+    v.cras.reset();
+    EXPECT_EQ(startingModel(models, v, std::nullopt, false), 0);
+
+    EXPECT_TRUE(stringsWarning(kAdvisedMostStrings).isEmpty());
+    EXPECT_TRUE(stringsWarning(5).startsWith("В АБ 5 параллельных цепочек"));
+
+    // A charge current outside the assembly's range, as without the charge match.
+    AssemblyFigures f;
+    f.kol = 4;
+    f.imin = 20;
+    f.imax = 60;
+    for (const auto& [charge, says] : {std::pair{70.0, "больше допустимого для этой АБ (60 А)"},
+                                       std::pair{10.0, "меньше наименьшего допустимого"},
+                                       std::pair{60.0, ""}, std::pair{20.0, ""}}) {
+        f.charge = charge;
+        const QString line = chargeRangeLine(f);
+        EXPECT_EQ(line.isEmpty(), QString::fromUtf8(says).isEmpty()) << charge;
+        EXPECT_TRUE(line.contains(QString::fromUtf8(says))) << line.toStdString();
+    }
+}
+
 // ---------------------------------------------------------------- growth
 
 TEST(BatteryAssembly, DirectCurrentLoadsAddStringsInTurnOnlyWhenNeeded) {

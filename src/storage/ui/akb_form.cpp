@@ -543,8 +543,11 @@ void TAKBForm::updateStates() {
                    .arg(num(m_result.figures.charge), m_model->currentText());
     else if (refusal)
         line = *refusal;
-    else if (m_shown)
-        line = stringsWarning(m_result.figures.np);
+    else if (m_shown) {
+        line = chargeRangeLine(m_result.figures);
+        if (line.isEmpty())
+            line = stringsWarning(m_result.figures.np);
+    }
     showShortfall(m_message, line);
     m_usual->setText(m_shown ? usualLines().join(QLatin1Char('\n')) : QString());
     m_usual->setVisible(!m_usual->text().isEmpty());
