@@ -5,9 +5,12 @@
 
 #include "app/demo_steps.h"
 #include "app/shell.h"
+#include "lib/usual_ranges.h"
 #include "reports/variant_snapshot.h"
 #include "reports/variant_test.h"
 #include "solar/sizing_store.h"
+#include "storage/battery_ops.h"
+#include "storage/capacity.h"
 
 using namespace ses;
 using namespace ses::test;
@@ -65,9 +68,39 @@ TEST(House, AYearRoundHouseNearYekaterinburg) {
                               DeviceKind::Breaker, DeviceKind::Fuse});
     EXPECT_EQ(store->count("proj_mas"), 5); // four arrays of 1 500 W and one of 900 W
     EXPECT_EQ(v["Kol_AKB"].asInteger(), 8); // 2 x 4 batteries of 12 V 200 A*h: 800 A*h
-    const VariantTestResult t = testVariant(currentVariantSnapshot(dm));
+    const VariantSnapshot snapshot = currentVariantSnapshot(dm);
+    const VariantTestResult t = testVariant(snapshot);
     for (const SectionRemarks& r : t.sections)
         EXPECT_TRUE(r.remarks.isEmpty()) << r.remarks.join(u' ').toStdString();
+
+    // Every figure a designer checks against experience lies in its usual range: the panels
+    // per W*h a day (1,65 W), the battery's autonomy and its charge current per 100 A*h, and
+    // the cables' voltage drops.
+    EXPECT_TRUE(isUsual(UsualFigure::PanelPerDailyEnergy, s.result.power / s.dailyEnergy[11]))
+        << s.usualText().toStdString();
+    const double cf = v["Cfakt_AKB"].asFloat();
+    const auto energy = largestDailyEnergy(dischargeSource(dm).schedules);
+    ASSERT_TRUE(energy);
+    const double autonomy = cf * 24 * v["GlubRazryad_AKB"].asFloat() / 100 / *energy;
+    EXPECT_TRUE(isUsual(UsualFigure::AutonomyDays, autonomy))
+        << usualLine(UsualFigure::AutonomyDays, autonomy).toStdString();
+    const double charge = v["SIzar_AKB"].asFloat() / cf * 100;
+    EXPECT_TRUE(isUsual(UsualFigure::ChargePer100Ah, charge))
+        << usualLine(UsualFigure::ChargePer100Ah, charge).toStdString();
+    // The arrays' cables are left out: their allowed drop is 5 % by default, and they lose up to
+    // 4,7 % here; but a PWM controller holds its array at the battery's voltage, well below the
+    // panels' Vmp, so the drop in the array's cable only moves the panels' working point and
+    // costs no charge current.
+    ASSERT_FALSE(v["UseMPPT_Ctrl"].asBoolean());
+    std::vector<std::optional<double>> drops = {snapshot.variant.number("DUkab_akb")};
+    for (const SnapshotRow& a : snapshot.arrays)
+        drops.push_back(a.number("DUkab_akb"));
+    for (const SnapshotRow& l : snapshot.loads)
+        drops.push_back(l.number("DUkab_inv"));
+    for (const auto& d : drops) {
+        ASSERT_TRUE(d);
+        EXPECT_TRUE(isUsual(UsualFigure::CableDrop, *d)) << *d;
+    }
 }
 
 } // namespace

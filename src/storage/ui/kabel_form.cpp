@@ -297,9 +297,14 @@ void TKabelFrm::showVariant() {
     };
     if (!p.isEmpty())
         take(p[QStringLiteral("DUkab_akb")].value());
-    for (const auto& [view, columns] :
-         {std::pair{&m_dm.tblProj_Mas(), QStringList{"DUkab", "DUkab_akb"}},
-          std::pair{&m_dm.tblProj_Inv(), QStringList{"DUkab_inv"}}})
+    // With PWM controllers the arrays work at the battery's voltage, well below their Vmp: the
+    // drop in their cables moves the panels' working point and costs no charge current, so it is
+    // not weighed here.
+    const bool mppt = !p.isEmpty() && p[QStringLiteral("UseMPPT_Ctrl")].asBoolean();
+    const QStringList arrayColumns =
+        mppt ? QStringList{"DUkab", "DUkab_akb"} : QStringList{"DUkab_akb"};
+    for (const auto& [view, columns] : {std::pair{&m_dm.tblProj_Mas(), arrayColumns},
+                                        std::pair{&m_dm.tblProj_Inv(), QStringList{"DUkab_inv"}}})
         for (const QString& c : columns) {
             const int column = view->table().columnIndex(c);
             for (int r = 0; r < view->recordCount(); ++r)
