@@ -38,6 +38,9 @@
 #include "reports/ui/spec_form.h"
 #include "reports/ui/test_var_form.h"
 #include "reports/ui/view_sp_form.h"
+#include "solar/controller_limits.h"
+#include "solar/controller_limits_store.h"
+#include "solar/controller_ops.h"
 #include "solar/station_set.h"
 #include "solar/ui/anal_sb_form.h"
 #include "solar/ui/control_form.h"
@@ -429,6 +432,19 @@ int main(int argc, char** argv) {
             };
             controllers.choose();
             controllers.choiceRunner = nullptr;
+            {
+                // The refusal for an array larger than every PWM controller for 24 V takes: the
+                // first array as if it had 2250 W.
+                const ControllerSource source = readControllerSource(dm);
+                ControllerCatalog catalog(dm);
+                if (!source.rows.empty())
+                    if (QueryOrRefusal q = catalog.rowQuery(source, source.rows[0]); q.query) {
+                        q.query->power = 2250;
+                        messageShot(controllerRefusal(readControllerCatalog(dm), *q.query,
+                                                      source.rows[0].name),
+                                    dir, QStringLiteral("Msg-TSelCtrlF-power"));
+                    }
+            }
             main.coefficientsForm().loadForTour();
             shoot(&main.coefficientsForm(), dir, QStringLiteral("TKproizFm"));
             main.daylightForm().loadForTour();

@@ -45,7 +45,11 @@ TEST_F(ControllerStoreTest, NoCandidateIsToldAndOkIsDisabled) {
     };
     EXPECT_FALSE(w.choose());
     EXPECT_FALSE(okEnabled);
-    EXPECT_EQ(prompter.last(), TSelCtrlF::noCandidateText());
+    // The general message, then the requirement no controller meets and by how much.
+    EXPECT_TRUE(prompter.last().startsWith(TSelCtrlF::noCandidateText()))
+        << prompter.last().toStdString();
+    EXPECT_TRUE(prompter.last().contains("мощность массива")) << prompter.last().toStdString();
+    EXPECT_TRUE(prompter.last().contains("5000 Вт")) << prompter.last().toStdString();
     EXPECT_TRUE(w.rows()[0].controller.tip.isEmpty()); // the row keeps its previous choice
 }
 

@@ -3,6 +3,8 @@
 #include "data/data_module.h"
 #include "lib/prompter.h"
 #include "reports/report_writer.h"
+#include "solar/controller_limits.h"
+#include "solar/controller_limits_store.h"
 #include "solar/ui/sel_ctrl_form.h"
 #include "widgets/dialog_buttons.h"
 #include "widgets/look.h"
@@ -206,7 +208,10 @@ bool TControlF::choose() {
         return false;
     }
     TSelCtrlF& w = choiceWindow();
-    w.setInput(sourceTexts(m_source.variant, m_source.kt, &row), row, catalog.query(*q.query));
+    const std::vector<ControllerCandidate> offered = catalog.query(*q.query);
+    w.setInput(sourceTexts(m_source.variant, m_source.kt, &row), row, offered,
+               offered.empty() ? controllerRefusal(readControllerCatalog(m_dm), *q.query, row.name)
+                               : QString());
     const bool accepted = choiceRunner ? choiceRunner(w) : w.run();
     const auto chosen = w.chosen();
     if (!accepted || !chosen)

@@ -92,7 +92,8 @@ QString TSelCtrlF::noCandidateText() {
 }
 
 void TSelCtrlF::setInput(const QStringList& source, const ControllerArray& row,
-                         std::vector<ControllerCandidate> candidates) {
+                         std::vector<ControllerCandidate> candidates, const QString& refusal) {
+    m_refusal = refusal;
     const auto& rows = TControlF::sourceRows();
     for (int i = 0; i < int(rows.size()) && i < source.size(); ++i)
         m_fields.setText(rows[i].name, source[i]);
@@ -132,7 +133,7 @@ std::optional<ControllerCandidate> TSelCtrlF::chosen() const {
 
 bool TSelCtrlF::run() {
     if (m_candidates.empty())
-        m_prompter.information(noCandidateText());
+        m_prompter.information(m_refusal.isEmpty() ? noCandidateText() : m_refusal);
     return exec() == QDialog::Accepted && chosen();
 }
 

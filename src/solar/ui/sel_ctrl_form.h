@@ -24,8 +24,10 @@ public:
 
     // The nine source values (as the controller window shows them), the array and the
     // candidates; the current candidate is the first of the array's present type, else the first.
+    // `refusal`: what the information box says when nothing is offered (the requirement no
+    // controller meets); empty: the general message.
     void setInput(const QStringList& source, const ControllerArray& row,
-                  std::vector<ControllerCandidate> candidates);
+                  std::vector<ControllerCandidate> candidates, const QString& refusal = {});
     // Shown modally; with no candidate the user is told so first. True on "ОК".
     bool run();
 
@@ -44,6 +46,7 @@ public:
 private:
     Prompter& m_prompter;
     std::vector<ControllerCandidate> m_candidates;
+    QString m_refusal;
     ShownRows m_fields;
     StringGrid* m_grid;
     QPushButton* m_ok;

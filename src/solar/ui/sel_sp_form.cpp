@@ -6,6 +6,9 @@
 #include "reports/array_scheme.h"
 #include "reports/drawing.h"
 #include "reports/report_writer.h"
+#include "solar/controller_limits.h"
+#include "solar/controller_limits_store.h"
+#include "solar/controller_ops.h"
 #include "solar/sizing_store.h"
 #include "solar/solar_choice_ops.h"
 #include "solar/ui/mas_sp_form.h"
@@ -147,6 +150,12 @@ TSelSPFrm::TSelSPFrm(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     QListWidget* note = noteList(noteLines(), 3, arrays);
     note->setObjectName(QStringLiteral("note"));
     al->addWidget(note);
+    // Arrays no controller of the chosen kind can take, said where they are formed.
+    m_arrayWarnings = new QLabel(arrays);
+    m_arrayWarnings->setObjectName(QStringLiteral("arrayWarnings"));
+    m_arrayWarnings->setWordWrap(true);
+    m_arrayWarnings->setStyleSheet(QStringLiteral("color: #a00000;"));
+    al->addWidget(m_arrayWarnings);
     top->addWidget(arrays, 1);
 
     // The totals in two columns of compact figures.
@@ -296,7 +305,33 @@ void TSelSPFrm::tableChanged() {
     m_fields.setText(QStringLiteral("additional"), fmt(m_sel.additionalPower(), "0.##"));
     m_fields.setText(QStringLiteral("tilt"),
                      fmt(m_sel.rows().empty() ? std::nullopt : m_sel.suggestedTilt(), "0"));
+    showArrayWarnings();
     updateCommands();
+}
+
+void TSelSPFrm::showArrayWarnings() {
+    QStringList lines;
+    const VariantChoice& v = m_sel.variant();
+    const auto type = m_sel.type();
+    if (type && !m_sel.rows().empty()) {
+        const QString algorithm = v.system.mppt ? QStringLiteral("MPPT") : QStringLiteral("PWM");
+        const ControllerReach reach =
+            controllerReach(readControllerCatalog(m_dm), algorithm, v.system.uses);
+        // The strings' open-circuit voltage at the lowest panel temperature, with the margin the
+        // controller choice adds: what a controller must stand.
+        const ControllerSource source = readControllerSource(m_dm);
+        for (const ArrayRow& a : m_sel.rows()) {
+            std::optional<double> uxx;
+            if (type->voc)
+                uxx = roundHalfEven(
+                    source.kt * (1 + source.variant.margin / 100) * *type->voc * a.series, 2);
+            for (const QString& w :
+                 arrayControllerWarnings(reach, algorithm, v.system.uses, a.power, uxx))
+                lines << QStringLiteral("Массив \"%1\": ").arg(a.name) + w;
+        }
+    }
+    m_arrayWarnings->setText(lines.join(QLatin1Char('\n')));
+    m_arrayWarnings->setVisible(!lines.isEmpty());
 }
 
 void TSelSPFrm::updateCommands() {

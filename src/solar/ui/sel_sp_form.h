@@ -103,6 +103,8 @@ private:
     StringGrid* m_grid;
     QLabel* m_governs = nullptr; // the month that governs the required power, and its radiation
     QLabel* m_usual = nullptr;   // the required power per W*h a day against its usual range
+    QLabel* m_arrayWarnings = nullptr; // arrays no controller of the chosen kind takes
+    void showArrayWarnings();
     QCheckBox* m_checkCharge;
     ShownRows m_fields;
     QHash<QString, QPushButton*> m_buttons;
