@@ -195,6 +195,12 @@ int main(int argc, char** argv) {
             // The equipment list of the current variant, the lists of the demo's variants side
             // by side, and their parameters with the month tables brought into view.
             shoot(&main.specForm(), dir, QStringLiteral("TSpecForm"));
+            // Its last rows: the battery jumpers and buses.
+            TSpecForm& spec = main.specForm();
+            spec.show();
+            spec.grid()->scrollToBottom();
+            save(&spec, dir, QStringLiteral("TSpecForm-2"));
+            spec.hide();
             shoot(&main.specComparison(), dir, QStringLiteral("TComSpecF"));
             TComParVarF& params = main.paramComparison();
             shoot(&params, dir, QStringLiteral("TComParVarF-1"));

@@ -86,9 +86,11 @@ Drawing batteryScheme(const BatterySchemeInput& in, const TextMeasure& measure) 
             circle(d, QPointF(cx, plusY), 2.5, Qt::black);
             circle(d, QPointF(cx, minusY), 2.5, Qt::black);
             if (!in.linkLabel.isEmpty()) {
-                text(d, QPointF(cx + 5, plusY + M / 2.0), in.linkLabel,
+                // Nearer the cell than the bus, so that a long label of the last string clears
+                // the terminal's sign under (over) the bus end.
+                text(d, QPointF(cx + 5, plusY + 0.7 * M), in.linkLabel,
                      Qt::AlignLeft | Qt::AlignVCenter);
-                text(d, QPointF(cx + 5, minusY - M / 2.0), in.linkLabel,
+                text(d, QPointF(cx + 5, minusY - 0.7 * M), in.linkLabel,
                      Qt::AlignLeft | Qt::AlignVCenter);
             }
         }

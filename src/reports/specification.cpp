@@ -275,8 +275,15 @@ std::vector<SpecRow> build(const VariantEquipment& v, const SpecCatalogs& c, boo
         }
     }
 
-    if (v.batteryChargeMax && v.batteryStrings > 0) {
-        const double is = *v.batteryChargeMax;
+    // A string's jumpers carry the battery's maximum charge current or its share of the
+    // discharge to the inverters and DC consumers, whichever is larger: the same conductors
+    // carry both (ПУЭ 7th ed. ch. 1.3, a conductor for its permissible continuous current).
+    const double is = v.batteryStrings > 0
+                          ? governingCurrent(v.batteryChargeMax.value_or(0),
+                                             dischargeCurrent(v.draws), v.batteryStrings)
+                                .amps
+                          : 0;
+    if (is > 0) {
         if (v.batterySeries > 1)
             addJumpers(acc, c.jumpers, is, double(v.batterySeries - 1) * v.batteryStrings);
         for (int i = 1; i <= v.batteryStrings; ++i)

@@ -89,6 +89,7 @@ struct VariantEquipment {
     SpecCable dcCable;
     int batterySeries = 0, batteryStrings = 0; // KolPosled_AKB, KolVetv_AKB
     std::optional<double> batteryChargeMax;    // Izar_max_AKB of one battery, A
+    BatteryDraws draws;                        // what the battery feeds, for its jumpers
     std::vector<SpecLoad> loads;
     std::vector<SpecArray> arrays;
 };

@@ -3,6 +3,7 @@
 #include "data/data_module.h"
 #include "data/optional_number.h"
 #include "lib/numbers.h"
+#include "storage/jumpers_store.h"
 #include "storage/wiring_store.h"
 
 #include <QSqlQuery>
@@ -111,6 +112,7 @@ VariantEquipment readVariantEquipment(TDataModule1& dm, qint64 key) {
     v.batterySeries = r.integer("KolPosled_AKB");
     v.batteryStrings = r.integer("KolVetv_AKB");
     v.batteryChargeMax = r.number("Izar_max_AKB");
+    v.draws = readBatteryDraws(dm, key);
 
     QSqlQuery loads = dm.store().select(
         QStringLiteral("SELECT * FROM proj_inv WHERE Kod0 = ? ORDER BY Kod"), {key});
@@ -182,11 +184,7 @@ SpecCatalogs readSpecCatalogs(TDataModule1& dm, const std::vector<VariantEquipme
                                QStringLiteral("Name"), QStringLiteral("Tip_krep"), breakers);
     c.connectors = connectorCatalog(dm);
     c.splitters = splitterCatalog(dm);
-    QSqlQuery j = dm.store().select(
-        QStringLiteral("SELECT Sech, Idop FROM perem WHERE Sech IS NOT NULL AND Idop IS NOT NULL "
-                       "ORDER BY Kod"));
-    while (j.next())
-        c.jumpers.push_back({j.value(0).toDouble(), j.value(1).toDouble()});
+    c.jumpers = readJumperCatalog(dm);
     QSqlQuery p = dm.store().select(QStringLiteral("SELECT Score_Isp FROM param LIMIT 1"));
     c.currentFromIsc = p.next() && p.value(0).toInt() == 1;
     return c;

@@ -60,15 +60,54 @@ std::optional<double> stringCurrent(const StoredBattery& b, CurrentBasis basis, 
     return std::nullopt;
 }
 
-SchemeLabels schemeLabels(double is, int np, CurrentBasis basis, SchemeShows shows,
+double inverterDraw(const InverterDraw& d) {
+    switch (d.basis) {
+    case 2:
+        return d.imax.value_or(0);
+    case 3:
+        return d.ipik.value_or(0);
+    default:
+        return d.inom.value_or(0);
+    }
+}
+
+DischargeCurrent dischargeCurrent(const BatteryDraws& in) {
+    DischargeCurrent d;
+    for (const InverterDraw& i : in.inverters)
+        d.inverters += inverterDraw(i);
+    switch (in.dcBasis) {
+    case 1:
+        d.dc = in.dcImax.value_or(0);
+        break;
+    case 2:
+        d.dc = in.dcIpik.value_or(0);
+        break;
+    default:
+        d.dc = in.dcInom.value_or(0);
+        break;
+    }
+    return d;
+}
+
+StringLoad governingCurrent(double chargePerString, const DischargeCurrent& d, int np) {
+    // The strings share the discharge as they share the charge: equal strings, equal currents.
+    const double share = np > 0 ? d.total() / np : 0;
+    if (!atLeast(chargePerString, share))
+        return {share, Governs::Discharge};
+    return {chargePerString, Governs::Charge};
+}
+
+SchemeLabels schemeLabels(const StringLoad& load, int np, CurrentBasis basis, SchemeShows shows,
                           const std::vector<JumperRating>& catalog) {
+    const double is = load.amps;
     SchemeLabels l;
     if (shows == SchemeShows::Current) {
-        // The calculated current is written to 2 decimals; the bus sums k x Is of the unrounded
-        // current, so the last segment reads the total charge current.
-        const auto amps = [basis](double x) {
-            return numberToText(basis == CurrentBasis::Calculated ? roundHalfEven(x, 2) : x) +
-                   QStringLiteral(" A");
+        // A quotient is written to 2 decimals; the bus sums k x Is of the unrounded current, so
+        // the last segment reads the whole battery's current.
+        const bool quotient =
+            basis == CurrentBasis::Calculated || load.governs == Governs::Discharge;
+        const auto amps = [quotient](double x) {
+            return numberToText(quotient ? roundHalfEven(x, 2) : x) + QStringLiteral(" A");
         };
         l.series = amps(is);
         l.link = amps(is);
@@ -94,7 +133,11 @@ SchemeLabels schemeLabels(double is, int np, CurrentBasis basis, SchemeShows sho
     return l;
 }
 
-QString schemeHeading(SchemeShows shows, CurrentBasis basis) {
+QString schemeHeading(SchemeShows shows, CurrentBasis basis, Governs governs) {
+    if (governs == Governs::Discharge)
+        return shows == SchemeShows::Current
+                   ? QStringLiteral("Распределение разрядного тока АБ.")
+                   : QStringLiteral("Рекомендуемое сечение перемычек при разрядном токе АБ.");
     if (shows == SchemeShows::Current) {
         switch (basis) {
         case CurrentBasis::Minimum:
@@ -114,6 +157,47 @@ QString schemeHeading(SchemeShows shows, CurrentBasis basis) {
         return QStringLiteral("Рекомендуемое сечение перемычек при расчетном зарядном токе АБ.");
     }
     return {};
+}
+
+QString governingLine(CurrentBasis basis, double chargePerString, const DischargeCurrent& d,
+                      int np) {
+    const auto amps = [](double x) {
+        return numberToText(roundHalfEven(x, 2)) + QStringLiteral(" A");
+    };
+    QString charge;
+    switch (basis) {
+    case CurrentBasis::Minimum:
+        charge = QStringLiteral("минимальный зарядный ток");
+        break;
+    case CurrentBasis::Maximum:
+        charge = QStringLiteral("максимальный зарядный ток");
+        break;
+    case CurrentBasis::Calculated:
+        charge = QStringLiteral("расчетный зарядный ток");
+        break;
+    }
+    QStringList parts;
+    if (d.inverters > 0)
+        parts << QStringLiteral("инверторы - ") + amps(d.inverters);
+    if (d.dc > 0)
+        parts << QStringLiteral("потребители постоянного тока - ") + amps(d.dc);
+    const StringLoad load = governingCurrent(chargePerString, d, np);
+    const QString perString = QStringLiteral(" на цепочку");
+    if (parts.isEmpty())
+        return QStringLiteral("Определяющий ток - зарядный (") + charge + QStringLiteral("): ") +
+               amps(chargePerString) + perString +
+               QStringLiteral("; разрядного тока нет: у варианта нет инверторов и потребителей "
+                              "постоянного тока с известным током.");
+    const QString discharge = amps(d.total()) + QStringLiteral(" на АБ (") +
+                              parts.join(QStringLiteral(", ")) + QStringLiteral("), ") +
+                              amps(np > 0 ? d.total() / np : 0) + perString;
+    if (load.governs == Governs::Discharge)
+        return QStringLiteral("Определяющий ток - разрядный: ") + discharge + QStringLiteral("; ") +
+               charge + QStringLiteral(" - ") + amps(chargePerString) + perString +
+               QStringLiteral(".");
+    return QStringLiteral("Определяющий ток - зарядный (") + charge + QStringLiteral("): ") +
+           amps(chargePerString) + perString + QStringLiteral("; разрядный ток - ") + discharge +
+           QStringLiteral(".");
 }
 
 } // namespace ses

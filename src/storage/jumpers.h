@@ -1,9 +1,11 @@
 #pragma once
-// The charge currents in the conductors of a storage battery and the battery jumpers they need:
-// every series jumper of a string carries the string current Is, the bus segment after string k
-// carries k x Is, and a jumper is the smallest catalog section rated for the current (two in
-// parallel when no single one is). The labels of the battery scheme view come from here.
-// Plain values in and out.
+// The currents in the conductors of a storage battery and the battery jumpers they need. The same
+// jumpers carry the charge current from the controllers and the discharge current to the
+// inverters and the DC consumers, so every place is sized for the larger of the two (a conductor
+// is chosen by its permissible continuous current, ПУЭ 7th ed. ch. 1.3). Every series jumper of a
+// string carries the string current Is, the bus segment after string k carries k x Is, and a
+// jumper is the smallest catalog section rated for the current (two in parallel when no single
+// one is). The labels of the battery scheme view come from here. Plain values in and out.
 
 #include <QString>
 #include <QStringList>
@@ -49,6 +51,51 @@ struct StoredBattery {
 // current, or the calculated current over no strings).
 std::optional<double> stringCurrent(const StoredBattery& b, CurrentBasis basis, QString* error);
 
+// ---------------------------------------------------------------- the discharge
+
+// An AC load's inverter as its battery - inverter circuit draws on the battery: the input
+// currents at rated, maximum and peak power (power / input voltage, whole A, as the inverter
+// window shows them) and the basis the circuit's protection is chosen by (Par_AV_AKB_Inv for a
+// breaker, Par_Pr_AKB_Inv for a fuse): 0 rated power, 1 rated, 2 maximum, 3 peak current.
+struct InverterDraw {
+    std::optional<double> inom, imax, ipik; // A
+    int basis = 0;
+};
+
+// What the battery feeds: every AC load's inverter and the DC consumers with their currents
+// (Inom, Imax, Ipik of the variant) and the basis of their circuit's protection
+// (Par_AV_AKB_Output or Par_Pr_AKB_Output): 0 rated, 1 maximum, 2 peak current.
+struct BatteryDraws {
+    std::vector<InverterDraw> inverters;
+    std::optional<double> dcInom, dcImax, dcIpik; // A
+    int dcBasis = 0;
+};
+
+// The battery's discharge current, A: all inverters and the DC consumers at once.
+struct DischargeCurrent {
+    double inverters = 0;
+    double dc = 0;
+    double total() const { return inverters + dc; }
+};
+
+// An inverter's current by its basis: the rated-power basis takes the rated current, the one
+// the inverter draws continuously at that power; an empty current counts as 0.
+double inverterDraw(const InverterDraw& d);
+DischargeCurrent dischargeCurrent(const BatteryDraws& in);
+
+enum class Governs { Charge, Discharge };
+
+// The current one string carries: the larger of its charge current and its share of the
+// discharge (total / np); the charge current governs a tie.
+struct StringLoad {
+    double amps = 0;
+    Governs governs = Governs::Charge;
+};
+
+StringLoad governingCurrent(double chargePerString, const DischargeCurrent& d, int np);
+
+// ---------------------------------------------------------------- the scheme view
+
 // The labels of every place: one text for all series jumpers and for every string link, one per
 // bus segment (k = 1..np, the same on both buses).
 struct SchemeLabels {
@@ -58,10 +105,18 @@ struct SchemeLabels {
     QString missingSection; // a line naming the smallest current no jumper fits; empty otherwise
 };
 
-SchemeLabels schemeLabels(double is, int np, CurrentBasis basis, SchemeShows shows,
+// A string current that is a quotient (the calculated charge current or a share of the
+// discharge) is written to 2 decimals; a passport current as it is.
+SchemeLabels schemeLabels(const StringLoad& load, int np, CurrentBasis basis, SchemeShows shows,
                           const std::vector<JumperRating>& catalog);
 
-// The heading above the drawing.
-QString schemeHeading(SchemeShows shows, CurrentBasis basis);
+// The heading above the drawing: the charge current of the basis, or the discharge current
+// when that governs.
+QString schemeHeading(SchemeShows shows, CurrentBasis basis, Governs governs = Governs::Charge);
+
+// The line under the heading saying which current governs, with both per string and the
+// discharge's parts.
+QString governingLine(CurrentBasis basis, double chargePerString, const DischargeCurrent& d,
+                      int np);
 
 } // namespace ses

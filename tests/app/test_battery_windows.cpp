@@ -98,20 +98,37 @@ TEST(BatteryWindows, SchemeViewFollowsItsChoicesAndExports) {
     BatteryDemo demo;
     TViewAKBF& w = demo.main.batterySchemeView();
     w.load();
-    EXPECT_EQ(w.heading()->text(), "Распределение максимального зарядного тока АБ.");
+    // The summer house's inverters draw 108,5 A from its two strings, more than the 45 A a cell
+    // takes in charge: the discharge governs on every basis.
+    EXPECT_EQ(w.heading()->text(), "Распределение разрядного тока АБ.");
+    EXPECT_TRUE(w.governsLine()->text().startsWith("Определяющий ток - разрядный: 108,5 A на АБ"))
+        << w.governsLine()->text().toStdString();
+    EXPECT_TRUE(w.governsLine()->text().endsWith("максимальный зарядный ток - 45 A на цепочку."));
     EXPECT_TRUE(w.pane()->hasDrawing());
     w.setShown(SchemeShows::Section);
     w.setBasis(CurrentBasis::Calculated);
-    EXPECT_EQ(w.heading()->text(),
-              "Рекомендуемое сечение перемычек при расчетном зарядном токе АБ.");
+    EXPECT_EQ(w.heading()->text(), "Рекомендуемое сечение перемычек при разрядном токе АБ.");
     EXPECT_TRUE(w.pane()->hasDrawing());
 
     RecordingReportWriter r;
     w.writeReport(r);
     const QStringList s = r.summary();
-    ASSERT_GE(s.size(), 3);
-    EXPECT_EQ(s[1], "title: Рекомендуемое сечение перемычек при расчетном зарядном токе АБ.\r\r");
+    ASSERT_GE(s.size(), 4);
+    EXPECT_EQ(s[1], "title: Рекомендуемое сечение перемычек при разрядном токе АБ.\r\r");
+    EXPECT_TRUE(s[2].startsWith("text: Определяющий ток - разрядный:")) << s[2].toStdString();
     EXPECT_TRUE(s.filter("picture ").size() == 1);
+
+    // The weather station's 27,25 A over two strings stays below its cells' charge current.
+    demo.dm.tblProj1().next();
+    w.setBasis(CurrentBasis::Maximum);
+    w.load();
+    EXPECT_EQ(w.heading()->text(),
+              "Рекомендуемое сечение перемычек при максимальном зарядном токе АБ.");
+    EXPECT_TRUE(w.governsLine()->text().startsWith(
+        "Определяющий ток - зарядный (максимальный зарядный ток): 30 A на цепочку"));
+    demo.dm.tblProj1().first();
+    w.setBasis(CurrentBasis::Calculated);
+    w.load();
 
     // Without automatic refresh a click clears the drawing; "Обновить" draws it.
     w.autoBox()->setChecked(false);

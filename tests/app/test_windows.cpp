@@ -967,6 +967,20 @@ TEST(SpecWindows, ListsReadByKeyLeaveTheCurrentVariantAndArray) {
     EXPECT_TRUE(demo.prompter.entries().empty());
 }
 
+TEST(SpecWindows, TheSummerHousesJumpersCarryItsInverters) {
+    Demo demo; // the summer house is current
+    TSpecForm& spec = demo.main.specForm();
+    spec.rebuild();
+    std::vector<QStringList> jumpers;
+    for (const SpecRow& r : spec.rows())
+        if (r.kind == SpecKind::Jumper)
+            jumpers.push_back({r.designation, numberToText(r.quantity)});
+    // A 2 x 2 battery; its inverters draw 25 + 83 A and its alarm 0,5 A: 54,25 A a string, more
+    // than the 45 A a cell takes in charge (which alone gave 6 mm2 jumpers and a 16 mm2 bus).
+    const std::vector<QStringList> expected = {{"10 мм2", "4"}, {"25 мм2", "2"}};
+    EXPECT_EQ(jumpers, expected);
+}
+
 TEST(SpecWindows, CsvReadsBackAsTheShownCellsAndAFailureLeavesNoFile) {
     Demo demo;
     TSpecForm& spec = demo.main.specForm();
@@ -1119,36 +1133,45 @@ TEST(ScreenTour, WritesAPictureOfEveryWindow) {
     // Nor may any window break the look every window follows: a number aligned left in a field or
     // a cell, a dialog larger than the work area of a 1366 x 768 screen.
     EXPECT_FALSE(err.contains("look:")) << err.toStdString();
-    for (const char* name :
-         {"TMainForm-1",        "TMainForm-7",    "TMainForm-8",   "TProjForm",
-          "TOpenForm",          "TAboutForm",     "TParamFrm",     "TsTempABF",
-          "TsTempABF-2",        "TVarForm-1",     "TVarForm-7",    "TVarForm-default-7",
-          "TDspNagrF",          "TDspNagr12F",    "TAddSutGrF-2",  "TNagrForm",
-          "TCreateSGF-3",       "TCreateSG12F-1", "TPeriodFm",     "TsEPForm",
-          "TsEP12Frm",          "TInvForm",       "TSelInvFm",     "TTabInvFm",
-          "TAnalInvF",          "TSprKForm-1",    "TSprKForm-5",   "TKproizFm",
-          "TsSunDayF",          "TSelSPFrm",      "TMasSPFrm-1",   "TMasSPFrm-2",
-          "TMasSPFrm-4",        "TMasSPFrm-5",    "TControlF",     "TSelCtrlF",
-          "TMainForm-4",        "TNagrDopF-1",    "TNagrDopF-2",   "TNagrDopF-3",
-          "TNagrDopF-4",        "TNagrDopF-5",    "TNagrDopF-6",   "TNagrDopF-7",
-          "TAnalAkbF-1",        "TAnalAkbF-2",    "TSutGrafF",     "TSutDiagF",
-          "Help-index",         "Help-guide",     "Help-53",       "TKabelFrm",
-          "TMainForm-6",        "Help-53",        "TsInvForm",     "TsAKBForm",
-          "TsSunPanF",          "TsContFrm",      "TsKabelFm",     "TsKabInvF",
-          "TsAVForm",           "TsPrForm",       "TsPeremFm",     "TsMCForm",
-          "TsRegForm",          "TsKtempFm",      "TsAKBZarF",     "TsInvZuForm",
-          "TsEPForm-2",         "TsEP12Frm-2",    "TAVForm-1",     "TAVForm-2",
-          "TAVForm-3",          "TAVForm-4",      "TAVForm-5",     "TPrForm-1",
-          "TPrForm-2",          "TPrForm-3",      "TPrForm-4",     "TPrForm-5",
-          "TSelAVFrm",          "TSelPrFrm",      "TMainForm-7",   "TMainForm-8",
-          "TVurabFrm-1",        "TVurabFrm-2",    "TTestVarF-1",   "TTestVarF-2",
-          "TTestVarF-3",        "TAnalSBFm-1",    "TAnalSBFm-2",   "TViewSPF-1",
-          "TViewSPF-2",         "TViewSPF-3",     "TViewSPF-4",    "TSpecForm",
-          "TComSpecF",          "TComParVarF-1",  "TComParVarF-2", "TsRegForm-import",
-          "TsRegForm-stations", "TTablAKBF",      "TAKBFiltF",     "TFilterFm",
-          "TFilterFm-2",        "TTablSPFm-1",    "TTablSPFm-2",   "TSPFiltF",
-          "TsSutForm",          "TsSutFrm1",      "TsSutEPF-1",    "TsSutEPF-2",
-          "TsSutEP12F-1",       "TsSutEP12F-2"})
+    for (const char* name : {"TMainForm-1",   "TMainForm-7",      "TMainForm-8",
+                             "TProjForm",     "TOpenForm",        "TAboutForm",
+                             "TParamFrm",     "TsTempABF",        "TsTempABF-2",
+                             "TVarForm-1",    "TVarForm-7",       "TVarForm-default-7",
+                             "TDspNagrF",     "TDspNagr12F",      "TAddSutGrF-2",
+                             "TNagrForm",     "TCreateSGF-3",     "TCreateSG12F-1",
+                             "TPeriodFm",     "TsEPForm",         "TsEP12Frm",
+                             "TInvForm",      "TSelInvFm",        "TTabInvFm",
+                             "TAnalInvF",     "TSprKForm-1",      "TSprKForm-5",
+                             "TKproizFm",     "TsSunDayF",        "TSelSPFrm",
+                             "TMasSPFrm-1",   "TMasSPFrm-2",      "TMasSPFrm-4",
+                             "TMasSPFrm-5",   "TControlF",        "TSelCtrlF",
+                             "TMainForm-4",   "TNagrDopF-1",      "TNagrDopF-2",
+                             "TNagrDopF-3",   "TNagrDopF-4",      "TNagrDopF-5",
+                             "TNagrDopF-6",   "TNagrDopF-7",      "TAnalAkbF-1",
+                             "TAnalAkbF-2",   "TSutGrafF",        "TSutDiagF",
+                             "Help-index",    "Help-guide",       "Help-53",
+                             "TKabelFrm",     "TMainForm-6",      "Help-53",
+                             "TsInvForm",     "TsAKBForm",        "TsSunPanF",
+                             "TsContFrm",     "TsKabelFm",        "TsKabInvF",
+                             "TsAVForm",      "TsPrForm",         "TsPeremFm",
+                             "TsMCForm",      "TsRegForm",        "TsKtempFm",
+                             "TsAKBZarF",     "TsInvZuForm",      "TsEPForm-2",
+                             "TsEP12Frm-2",   "TAVForm-1",        "TAVForm-2",
+                             "TAVForm-3",     "TAVForm-4",        "TAVForm-5",
+                             "TPrForm-1",     "TPrForm-2",        "TPrForm-3",
+                             "TPrForm-4",     "TPrForm-5",        "TSelAVFrm",
+                             "TSelPrFrm",     "TMainForm-7",      "TMainForm-8",
+                             "TVurabFrm-1",   "TVurabFrm-2",      "TTestVarF-1",
+                             "TTestVarF-2",   "TTestVarF-3",      "TAnalSBFm-1",
+                             "TAnalSBFm-2",   "TViewSPF-1",       "TViewSPF-2",
+                             "TViewSPF-3",    "TViewSPF-4",       "TSpecForm",
+                             "TSpecForm-2",   "TComSpecF",        "TComParVarF-1",
+                             "TComParVarF-2", "TsRegForm-import", "TsRegForm-stations",
+                             "TTablAKBF",     "TAKBFiltF",        "TFilterFm",
+                             "TFilterFm-2",   "TTablSPFm-1",      "TTablSPFm-2",
+                             "TSPFiltF",      "TsSutForm",        "TsSutFrm1",
+                             "TsSutEPF-1",    "TsSutEPF-2",       "TsSutEP12F-1",
+                             "TsSutEP12F-2"})
         EXPECT_TRUE(QFile::exists(tmp.path() + "/" + name + ".png")) << name;
 }
 

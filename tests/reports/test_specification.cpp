@@ -218,6 +218,48 @@ TEST(Specification, JumpersSingleHalvedAndMissing) {
     }
 }
 
+TEST(Specification, JumpersCarryTheLargerOfChargeAndDischarge) {
+    // The summer house of the worked example: a 2 x 2 battery whose cell takes 45 A of charge,
+    // inverters drawing 25 and 83 A (30 and 100 A at maximum power), an alarm of 0,5 A; the
+    // starter jumpers (ПУЭ table 1.3.4).
+    SpecCatalogs c = catalogs();
+    c.jumpers = {{4, 41}, {6, 50}, {10, 80}, {16, 100}, {25, 140}, {35, 170}};
+    BatteryDraws house;
+    house.inverters = {{25, 30, 50, 0}, {83, 100, 167, 0}};
+    house.dcInom = 0.5;
+    BatteryDraws atMaximum = house;
+    for (InverterDraw& i : atMaximum.inverters)
+        i.basis = 2;
+    struct Case {
+        const char* what;
+        std::optional<double> chargeMax;
+        BatteryDraws draws;
+        std::vector<QStringList> rows; // designation, quantity
+    };
+    const std::vector<Case> cases = {
+        // The charge alone: 2 series jumpers and 2 bus jumpers for 45 A, 2 for 90 A.
+        {"charge only", 45, {}, {{"6 мм2", "4"}, {"16 мм2", "2"}}},
+        // 108,5 A: 54,25 A a string needs 10 mm2, the whole current 25 mm2.
+        {"rated", 45, house, {{"10 мм2", "4"}, {"25 мм2", "2"}}},
+        // 130,5 A: 65,25 and 130,5 A, the same sections.
+        {"maximum", 45, atMaximum, {{"10 мм2", "4"}, {"25 мм2", "2"}}},
+        // A battery without its passport charge current still gets jumpers for its discharge.
+        {"no charge current", std::nullopt, house, {{"10 мм2", "4"}, {"25 мм2", "2"}}},
+        {"nothing known", std::nullopt, {}, {}},
+    };
+    for (const Case& k : cases) {
+        VariantEquipment v;
+        v.batterySeries = 2;
+        v.batteryStrings = 2;
+        v.batteryChargeMax = k.chargeMax;
+        v.draws = k.draws;
+        std::vector<QStringList> got;
+        for (const SpecRow& r : buildSpecification(v, c))
+            got.push_back({r.designation, QString::number(r.quantity)});
+        EXPECT_EQ(got, k.rows) << k.what;
+    }
+}
+
 TEST(Specification, EquipmentListFormKeepsMakersApartAndNotesMissingEntries) {
     VariantEquipment v;
     SpecArray a = array(1);

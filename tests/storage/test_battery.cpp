@@ -14,6 +14,7 @@
 #include "storage/battery_table_ops.h"
 #include "storage/capacity_store.h"
 #include "storage/jumpers.h"
+#include "storage/jumpers_store.h"
 
 #include <QSqlQuery>
 
@@ -440,7 +441,7 @@ TEST(BatteryScheme, CurrentsAndSectionsOfEveryPlace) {
         QString error;
         const auto is = stringCurrent(twoByThree(), c.basis, &error);
         ASSERT_TRUE(is) << error.toStdString();
-        const SchemeLabels l = schemeLabels(*is, 3, c.basis, c.shows, kTwoJumpers);
+        const SchemeLabels l = schemeLabels({*is}, 3, c.basis, c.shows, kTwoJumpers);
         EXPECT_EQ(l.series, c.series);
         EXPECT_EQ(l.link, c.link);
         EXPECT_EQ(l.bus, c.bus);
@@ -448,7 +449,7 @@ TEST(BatteryScheme, CurrentsAndSectionsOfEveryPlace) {
     }
     // Beyond twice the largest rating: no section, "?" and a line naming the current.
     const SchemeLabels none =
-        schemeLabels(40, 3, CurrentBasis::Maximum, SchemeShows::Section, kTwoJumpers);
+        schemeLabels({40}, 3, CurrentBasis::Maximum, SchemeShows::Section, kTwoJumpers);
     EXPECT_EQ(none.bus, QStringList({"10 мм2", "2x10 мм2", "?"}));
     EXPECT_TRUE(none.missingSection.contains("120 A"));
     EXPECT_EQ(jumperFor(101, kTwoJumpers).count, 0);
@@ -465,6 +466,138 @@ TEST(BatteryScheme, CurrentsAndSectionsOfEveryPlace) {
     EXPECT_FALSE(stringCurrent(noStrings, CurrentBasis::Calculated, &error));
     EXPECT_EQ(schemeHeading(SchemeShows::Section, CurrentBasis::Calculated),
               "Рекомендуемое сечение перемычек при расчетном зарядном токе АБ.");
+}
+
+// The jumpers of the starter catalog (permissible currents of a copper conductor in open air,
+// ПУЭ table 1.3.4).
+const std::vector<JumperRating> kStarterJumpers = {{4, 41},   {6, 50},   {10, 80},  {16, 100},
+                                                   {25, 140}, {35, 170}, {50, 215}, {70, 270}};
+
+// The summer house of the worked example: a 600 W and a 2000 W inverter at 24 V (25 and 83 A
+// rated, 30 and 100 A maximum, 50 and 167 A peak input current) and a 0,5 A alarm, all on one
+// protection basis.
+BatteryDraws summerHouse(int inverterBasis, int dcBasis = 0) {
+    BatteryDraws in;
+    in.inverters = {{25, 30, 50, inverterBasis}, {83, 100, 167, inverterBasis}};
+    in.dcInom = 0.5;
+    in.dcImax = 0.6;
+    in.dcIpik = 0.7;
+    in.dcBasis = dcBasis;
+    return in;
+}
+
+TEST(BatteryScheme, EveryPlaceCarriesTheLargerOfChargeAndDischarge) {
+    // A battery of 2 strings; the charge current is that of one string.
+    struct Case {
+        const char* what;
+        BatteryDraws draws;
+        double charge;
+        double discharge; // total, A
+        Governs governs;
+        QString series;
+        QStringList bus;
+    };
+    BatteryDraws mixed = summerHouse(3, 2); // the pump's circuit by peak, the house's by rated
+    mixed.inverters[1].basis = 1;
+    BatteryDraws unknown;
+    unknown.inverters = {{std::nullopt, std::nullopt, std::nullopt, 2}};
+    BatteryDraws station;
+    station.inverters = {{25, 30, 50, 0}};
+    station.dcInom = 2.25;
+    const std::vector<Case> cases = {
+        // The summer house by the charge current alone (45 A a cell): 6 mm2 jumpers and a
+        // 16 mm2 bus, too small for the 54,25 A each string gives the inverters.
+        {"no discharge", {}, 45, 0, Governs::Charge, "6 мм2", {"6 мм2", "16 мм2"}},
+        {"rated power",
+         summerHouse(0),
+         45,
+         108.5,
+         Governs::Discharge,
+         "10 мм2",
+         {"10 мм2", "25 мм2"}},
+        {"rated current",
+         summerHouse(1),
+         45,
+         108.5,
+         Governs::Discharge,
+         "10 мм2",
+         {"10 мм2", "25 мм2"}},
+        {"maximum current",
+         summerHouse(2, 1),
+         45,
+         130.6,
+         Governs::Discharge,
+         "10 мм2",
+         {"10 мм2", "25 мм2"}},
+        // 217,7 A: 108,85 A a string needs 25 mm2, the whole current 70 mm2 (50 mm2: 215 A).
+        {"peak current",
+         summerHouse(3, 2),
+         45,
+         217.7,
+         Governs::Discharge,
+         "25 мм2",
+         {"25 мм2", "70 мм2"}},
+        {"each circuit its own basis",
+         mixed,
+         45,
+         50 + 83 + 0.7,
+         Governs::Discharge,
+         "10 мм2",
+         {"10 мм2", "25 мм2"}},
+        {"a tie goes to the charge",
+         summerHouse(0),
+         54.25,
+         108.5,
+         Governs::Charge,
+         "10 мм2",
+         {"10 мм2", "25 мм2"}},
+        {"an inverter without currents draws nothing",
+         unknown,
+         45,
+         0,
+         Governs::Charge,
+         "6 мм2",
+         {"6 мм2", "16 мм2"}},
+        // The weather station: 27,25 A over 2 strings stays under the cell's 30 A charge.
+        {"weather station", station, 30, 27.25, Governs::Charge, "4 мм2", {"4 мм2", "10 мм2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DischargeCurrent d = dischargeCurrent(c.draws);
+        EXPECT_NEAR(d.total(), c.discharge, 1e-9);
+        const StringLoad load = governingCurrent(c.charge, d, 2);
+        EXPECT_EQ(load.governs, c.governs);
+        const SchemeLabels l =
+            schemeLabels(load, 2, CurrentBasis::Maximum, SchemeShows::Section, kStarterJumpers);
+        EXPECT_EQ(l.series, c.series);
+        EXPECT_EQ(l.bus, c.bus);
+        EXPECT_EQ(l.link, "");
+    }
+
+    // The current view writes a share of the discharge to 2 decimals; the heading and the line
+    // under it name the discharge.
+    const DischargeCurrent house = dischargeCurrent(summerHouse(0));
+    const StringLoad load = governingCurrent(45, house, 2);
+    const SchemeLabels amps =
+        schemeLabels(load, 2, CurrentBasis::Maximum, SchemeShows::Current, kStarterJumpers);
+    EXPECT_EQ(amps.series, "54,25 A");
+    EXPECT_EQ(amps.bus, QStringList({"54,25 A", "108,5 A"}));
+    EXPECT_EQ(schemeHeading(SchemeShows::Current, CurrentBasis::Maximum, load.governs),
+              "Распределение разрядного тока АБ.");
+    EXPECT_EQ(schemeHeading(SchemeShows::Section, CurrentBasis::Minimum, load.governs),
+              "Рекомендуемое сечение перемычек при разрядном токе АБ.");
+    EXPECT_EQ(governingLine(CurrentBasis::Maximum, 45, house, 2),
+              "Определяющий ток - разрядный: 108,5 A на АБ (инверторы - 108 A, потребители "
+              "постоянного тока - 0,5 A), 54,25 A на цепочку; максимальный зарядный ток - 45 A на "
+              "цепочку.");
+    EXPECT_EQ(governingLine(CurrentBasis::Calculated, 32.8, dischargeCurrent(station), 2),
+              "Определяющий ток - зарядный (расчетный зарядный ток): 32,8 A на цепочку; "
+              "разрядный ток - 27,25 A на АБ (инверторы - 25 A, потребители постоянного тока - "
+              "2,25 A), 13,62 A на цепочку.");
+    EXPECT_EQ(governingLine(CurrentBasis::Minimum, 15, {}, 2),
+              "Определяющий ток - зарядный (минимальный зарядный ток): 15 A на цепочку; "
+              "разрядного тока нет: у варианта нет инверторов и потребителей постоянного тока с "
+              "известным током.");
 }
 
 QSizeF fixedMeasure(const QString& text, const DrawFont&) {
@@ -731,3 +864,33 @@ TEST_F(BatteryStoreTest, TableListsTheCatalogInUseWithEachTypesChargeCurrent) {
 }
 
 } // namespace
+
+TEST_F(BatteryStoreTest, TheDrawsFollowTheBasisOfEachCircuitsDevice) {
+    // The summer house: breakers on both inverter circuits, a fuse on the alarm's circuit.
+    View& v = variant();
+    const qint64 house = v["Kod"].asInteger();
+    const auto draws = [&](qint64 key) { return dischargeCurrent(readBatteryDraws(*dm, key)); };
+    DischargeCurrent d = draws(house);
+    EXPECT_EQ(d.inverters, 25 + 83); // 600 W and 2000 W at 24 V, rated
+    EXPECT_EQ(d.dc, 0.5);
+    const auto set = [&](const char* assignments, qint64 key) {
+        store->exec(QStringLiteral("UPDATE project1 SET %1 WHERE Kod = %2")
+                        .arg(QString::fromLatin1(assignments))
+                        .arg(key));
+    };
+    set("Ipik = 3, Par_AV_AKB_Inv = 2, Par_AV_AKB_Output = 2", house);
+    d = draws(house);
+    EXPECT_EQ(d.inverters, 30 + 100); // at maximum power
+    EXPECT_EQ(d.dc, 0.5);             // the fuse's basis still rated
+    set("Par_Pr_AKB_Output = 2", house);
+    EXPECT_EQ(draws(house).dc, 3);
+
+    // The weather station's inverter circuit has a fuse: the breakers' basis does not move it.
+    ASSERT_TRUE(v.next());
+    const qint64 station = v["Kod"].asInteger();
+    set("Par_AV_AKB_Inv = 3", station);
+    EXPECT_EQ(draws(station).inverters, 25);
+    set("Par_Pr_AKB_Inv = 3", station);
+    EXPECT_EQ(draws(station).inverters, 50);
+    EXPECT_EQ(draws(-1).total(), 0);
+}

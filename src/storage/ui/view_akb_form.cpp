@@ -3,6 +3,7 @@
 #include "data/data_module.h"
 #include "reports/battery_scheme.h"
 #include "reports/report_writer.h"
+#include "storage/jumpers_store.h"
 #include "widgets/dialog_buttons.h"
 #include "widgets/drawing_pane.h"
 #include "widgets/look.h"
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace ses {
@@ -36,7 +36,7 @@ TViewAKBF::TViewAKBF(TDataModule1& dm, Prompter& prompter, QWidget* parent)
 
     auto* shows = new QGroupBox(QStringLiteral(" Отображаемый параметр "), this);
     auto* sl = new QVBoxLayout(shows);
-    m_showCurrent = new QRadioButton(QStringLiteral("зарядный ток АБ "), shows);
+    m_showCurrent = new QRadioButton(QStringLiteral("ток АБ"), shows);
     m_showSection = new QRadioButton(QStringLiteral("сечение перемычки"), shows);
     m_showCurrent->setObjectName(QStringLiteral("showCurrent"));
     m_showSection->setObjectName(QStringLiteral("showSection"));
@@ -72,6 +72,10 @@ TViewAKBF::TViewAKBF(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     QFont bold = m_heading->font();
     bold.setBold(true);
     m_heading->setFont(bold);
+    m_governs = new QLabel(this);
+    m_governs->setObjectName(QStringLiteral("governs"));
+    m_governs->setWordWrap(true);
+    m_governs->hide();
     m_missing = new QLabel(this);
     m_missing->setObjectName(QStringLiteral("missing"));
     showShortfall(m_missing, {});
@@ -103,6 +107,7 @@ TViewAKBF::TViewAKBF(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(choices);
     layout->addWidget(m_heading);
+    layout->addWidget(m_governs);
     layout->addWidget(m_missing);
     layout->addWidget(m_pane, 1);
     layout->addLayout(buttons.layout);
@@ -139,12 +144,9 @@ void TViewAKBF::load() {
         b.name = f("Name_AKB").asString();
         b.uses = f("Uses").asString();
     }
-    m_jumpers.clear();
-    QSqlQuery q = m_dm.store().select(
-        QStringLiteral("SELECT Sech, Idop FROM perem WHERE Sech IS NOT NULL AND Idop IS NOT NULL "
-                       "ORDER BY Kod"));
-    while (q.next())
-        m_jumpers.push_back({q.value(0).toDouble(), q.value(1).toDouble()});
+    m_discharge = p.isEmpty() ? DischargeCurrent{}
+                              : dischargeCurrent(readBatteryDraws(m_dm, f("Kod").asInteger()));
+    m_jumpers = readJumperCatalog(m_dm);
     refresh();
 }
 
@@ -169,30 +171,46 @@ CurrentBasis TViewAKBF::basis() const {
     return CurrentBasis::Maximum;
 }
 
+std::optional<StringLoad> TViewAKBF::stringLoad(QString* error) const {
+    const std::optional<double> is = stringCurrent(m_battery, basis(), error);
+    if (!is)
+        return std::nullopt;
+    if (m_battery.ns < 1 || m_battery.np < 1 || !(m_battery.lengthMm > 0) ||
+        !(m_battery.widthMm > 0)) {
+        *error = QStringLiteral("АБ варианта не выбрана: выберите АБ.");
+        return std::nullopt;
+    }
+    return governingCurrent(*is, m_discharge, m_battery.np);
+}
+
 void TViewAKBF::refresh() {
-    m_heading->setText(schemeHeading(shown(), basis()));
     if (m_auto->isChecked()) {
         redraw();
-    } else {
-        showShortfall(m_missing, {});
-        m_pane->showMessage(QString());
+        return;
     }
+    QString error;
+    const std::optional<StringLoad> load = stringLoad(&error);
+    m_heading->setText(schemeHeading(shown(), basis(), load ? load->governs : Governs::Charge));
+    m_governs->hide();
+    showShortfall(m_missing, {});
+    m_pane->showMessage(QString());
 }
 
 void TViewAKBF::redraw() {
-    m_heading->setText(schemeHeading(shown(), basis()));
     QString error;
-    const std::optional<double> is = stringCurrent(m_battery, basis(), &error);
-    if (is && (m_battery.ns < 1 || m_battery.np < 1 || !(m_battery.lengthMm > 0) ||
-               !(m_battery.widthMm > 0))) {
-        error = QStringLiteral("АБ варианта не выбрана: выберите АБ.");
-    }
-    if (!error.isEmpty()) {
+    const std::optional<StringLoad> load = stringLoad(&error);
+    m_heading->setText(schemeHeading(shown(), basis(), load ? load->governs : Governs::Charge));
+    if (!load) {
+        m_governs->hide();
         showShortfall(m_missing, error);
         m_pane->showMessage(error);
         return;
     }
-    m_labels = schemeLabels(*is, m_battery.np, basis(), shown(), m_jumpers);
+    // The line compares the basis's charge current with the discharge share, both per string.
+    const double charge = *stringCurrent(m_battery, basis(), nullptr);
+    m_governs->setText(governingLine(basis(), charge, m_discharge, m_battery.np));
+    m_governs->show();
+    m_labels = schemeLabels(*load, m_battery.np, basis(), shown(), m_jumpers);
     showShortfall(m_missing, m_labels.missingSection);
     m_pane->setDrawing([this](int scale) { return layout(scale); });
 }
@@ -219,7 +237,9 @@ Drawing TViewAKBF::layout(int scale) const {
 void TViewAKBF::writeReport(ReportWriter& w) const {
     w.openReport();
     w.writeTitle(m_heading->text() + QStringLiteral("\r\r"));
-    if (!m_missing->text().isEmpty() && m_missing->isVisible())
+    if (!m_governs->text().isEmpty() && !m_governs->isHidden())
+        w.writeText(m_governs->text() + QStringLiteral("\r"));
+    if (!m_missing->text().isEmpty() && !m_missing->isHidden())
         w.writeText(m_missing->text() + QStringLiteral("\r"));
     if (m_pane->hasDrawing())
         w.insertPicture(ses::render(layout(m_pane->scale())));

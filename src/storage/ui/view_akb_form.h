@@ -1,7 +1,9 @@
 #pragma once
 // "Просмотр параметров схемы аккумуляторной батареи.": the variant's stored battery drawn as a
-// grid of cells between the buses, every conductor labelled with the charge current it carries
-// or the jumper section that current needs. It only shows; it keeps its choices between openings.
+// grid of cells between the buses, every conductor labelled with the current it carries (the
+// larger of the charge current of the chosen basis and the discharge to the inverters and DC
+// consumers) or the jumper section that current needs, and a line saying which of the two
+// governs. It only shows; it keeps its choices between openings.
 
 #include "reports/drawing.h"
 #include "storage/jumpers.h"
@@ -43,21 +45,27 @@ public:
 
     QLabel* heading() const { return m_heading; }
     QLabel* missingLine() const { return m_missing; }
+    QLabel* governsLine() const { return m_governs; }
     DrawingPane* pane() const { return m_pane; }
     QCheckBox* autoBox() const { return m_auto; }
 
 private:
     Drawing layout(int scale) const;
+    // The current a string carries by the chosen basis and the discharge; nullopt with `error`
+    // set when the battery or the basis's charge current is missing.
+    std::optional<StringLoad> stringLoad(QString* error) const;
 
     TDataModule1& m_dm;
     Prompter& m_prompter;
     StoredBattery m_battery;
+    DischargeCurrent m_discharge;
     std::vector<JumperRating> m_jumpers;
     SchemeLabels m_labels;
     QRadioButton* m_showCurrent;
     QRadioButton* m_showSection;
     QRadioButton* m_basis[3];
     QLabel* m_heading;
+    QLabel* m_governs;
     QLabel* m_missing;
     DrawingPane* m_pane;
     QCheckBox* m_auto;
