@@ -54,48 +54,44 @@ QString controllerRefusal(const std::vector<CatalogController>& catalog, const C
                 top = v;
         return top;
     };
-    const QString every = QStringLiteral("Каждый ") +
-                          (q.algorithm == QLatin1String("MPPT") ? QStringLiteral("MPPT-контроллер")
-                                                                : QStringLiteral("ШИМ-контроллер")) +
-                          QStringLiteral(" справочника на %1 В ").arg(n(q.uses));
+    const QString every =
+        QStringLiteral("Каждый ") +
+        (q.algorithm == QLatin1String("MPPT") ? QStringLiteral("MPPT-контроллер")
+                                              : QStringLiteral("ШИМ-контроллер")) +
+        QStringLiteral(" справочника на %1 В ").arg(n(q.uses));
     const QString array = QStringLiteral("массива \"%1\"").arg(arrayName);
     QStringList lacks;
     const auto psp = most([](const CatalogController& c) { return c.psp; });
     if (!psp || !atLeast(*psp, q.power))
-        lacks << every +
-                     QStringLiteral("принимает не более %1 Вт панелей, а мощность %2 - %3 Вт: "
-                                    "разделите массив на несколько или выберите панели для "
-                                    "другого контроллера.")
-                         .arg(n(psp.value_or(0)), array, n(q.power));
+        lacks << every + QStringLiteral("принимает не более %1 Вт панелей, а мощность %2 - %3 Вт: "
+                                        "разделите массив на несколько или выберите панели для "
+                                        "другого контроллера.")
+                             .arg(n(psp.value_or(0)), array, n(q.power));
     const auto imax = most([](const CatalogController& c) { return c.imax; });
     if (!imax || !(*imax > q.charge && !sameValue(*imax, q.charge)))
-        lacks << every +
-                     QStringLiteral("допускает ток не более %1 А, а ток %2 - %3 А: уменьшите "
-                                    "число параллельных сборок массива.")
-                         .arg(n(imax.value_or(0)), array, n(q.charge));
+        lacks << every + QStringLiteral("допускает ток не более %1 А, а ток %2 - %3 А: уменьшите "
+                                        "число параллельных сборок массива.")
+                             .arg(n(imax.value_or(0)), array, n(q.charge));
     const auto uxx = most([](const CatalogController& c) { return c.uxx; });
     if (!uxx || !atLeast(*uxx, q.uxx))
-        lacks << every +
-                     QStringLiteral("допускает напряжение холостого хода не более %1 В, а у "
-                                    "сборок %2 при наименьшей температуре эксплуатации - %3 В: "
-                                    "уменьшите число панелей в сборке.")
-                         .arg(n(uxx.value_or(0)), array, n(q.uxx));
+        lacks << every + QStringLiteral("допускает напряжение холостого хода не более %1 В, а у "
+                                        "сборок %2 при наименьшей температуре эксплуатации - %3 В: "
+                                        "уменьшите число панелей в сборке.")
+                             .arg(n(uxx.value_or(0)), array, n(q.uxx));
     if (q.algorithm == QLatin1String("MPPT") &&
         std::none_of(here.begin(), here.end(), [&q](const CatalogController* c) {
             return c->umpptMin && c->umpptMax && notAbove(*c->umpptMin, q.umppt) &&
                    atLeast(*c->umpptMax, q.umppt);
         }))
-        lacks << every +
-                     QStringLiteral("имеет другой диапазон напряжения MPPT: напряжение сборок "
-                                    "%1 в рабочей точке - %2 В.")
-                         .arg(array, n(q.umppt));
+        lacks << every + QStringLiteral("имеет другой диапазон напряжения MPPT: напряжение сборок "
+                                        "%1 в рабочей точке - %2 В.")
+                             .arg(array, n(q.umppt));
     if (std::none_of(here.begin(), here.end(), [&q](const CatalogController* c) {
             return std::any_of(c->chargeVoltages.begin(), c->chargeVoltages.end(),
                                [&q](const auto& v) { return v.first == q.batteryType; });
         }))
-        lacks << every +
-                     QStringLiteral("рассчитан на другие типы АБ, а не на \"%1\".")
-                         .arg(q.batteryType);
+        lacks << every + QStringLiteral("рассчитан на другие типы АБ, а не на \"%1\".")
+                             .arg(q.batteryType);
     if (!lacks.isEmpty())
         return head + lacks.join(QLatin1Char(' '));
     return head + QStringLiteral("Каждому требованию по отдельности отвечают разные контроллеры, "

@@ -34,6 +34,7 @@ ControllerArray arrayAt(View& v, int r) {
     a.power = optionalNumber(at("Pmas")).value_or(0);
     a.current = optionalNumber(at("Imas")).value_or(0);
     a.series = int(std::lround(optionalNumber(at("KolPosled")).value_or(0)));
+    a.strings = int(std::lround(optionalNumber(at("KolVetv")).value_or(0)));
     ControllerFields& c = a.controller;
     c.company = at("Company_Ctrl").toString();
     c.tip = at("Tip_Ctrl").toString();
@@ -72,6 +73,7 @@ ControllerVariant readControllerVariant(TDataModule1& dm) {
     v.unomSp = optionalNumber(p[QStringLiteral("Unom_SP")]);
     v.vocSp = optionalNumber(p[QStringLiteral("Voc_SP")]);
     v.vmpSp = optionalNumber(p[QStringLiteral("Vmp_SP")]);
+    v.impSp = optionalNumber(p[QStringLiteral("Imp_SP")]);
     v.tmin = p[QStringLiteral("Tmin_SP")].asFloat();
     return v;
 }

@@ -1,6 +1,7 @@
 #include "solar/controllers.h"
 
 #include "lib/numbers.h"
+#include "solar/pwm.h"
 
 #include <algorithm>
 
@@ -100,6 +101,23 @@ std::optional<double> arrayOpenCircuitVoltage(const ControllerVariant& v,
     return roundPattern(a.series * *v.vocSp, QStringLiteral("0.##"));
 }
 
+std::optional<double> batteryVoltagePower(const ControllerVariant& v, const ControllerArray& a) {
+    if (v.mppt)
+        return a.power;
+    const PanelPoint p{v.vmpSp.value_or(0), v.impSp.value_or(0), v.vocSp.value_or(0)};
+    if (pwmPanelProblem(v.panelType, p))
+        return std::nullopt;
+    return pwmPower(p, {a.power, a.series, a.strings}, meanChargeVoltage(v.uses));
+}
+
+namespace {
+
+QString wholeWatts(std::optional<double> w) {
+    return w ? formatPattern(*w, QStringLiteral("0")) : QString();
+}
+
+} // namespace
+
 QStringList sourceTexts(const ControllerVariant& v, double kt, const ControllerArray* row) {
     const std::optional<double> sumUxx = row ? arrayOpenCircuitVoltage(v, *row) : std::nullopt;
     QString operating, withMargin;
@@ -115,14 +133,26 @@ QStringList sourceTexts(const ControllerVariant& v, double kt, const ControllerA
             text(sumUxx),
             numberToText(v.margin),
             numberToText(kt),
-            withMargin};
+            withMargin,
+            numberToText(meanChargeVoltage(v.uses)),
+            row ? wholeWatts(batteryVoltagePower(v, *row)) : QString()};
 }
 
-QStringList controllerRowTexts(const ControllerArray& a) {
+QStringList controllerRowTexts(const ControllerVariant& v, const ControllerArray& a) {
     const ControllerFields& c = a.controller;
-    return {a.name,       numberToText(a.power), numberToText(a.current), c.tip,
-            text(c.unom), text(c.imax),          text(c.umpptMin),        text(c.umpptMax),
-            text(c.uxx),  text(a.iakb),          text(c.section),         c.company};
+    return {a.name,
+            numberToText(a.power),
+            numberToText(a.current),
+            c.tip,
+            text(c.unom),
+            text(c.imax),
+            text(c.umpptMin),
+            text(c.umpptMax),
+            text(c.uxx),
+            text(a.iakb),
+            wholeWatts(batteryVoltagePower(v, a)),
+            text(c.section),
+            c.company};
 }
 
 QueryOrRefusal controllerQuery(const ControllerVariant& v, double kt, const ControllerArray& a,

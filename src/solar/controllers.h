@@ -26,6 +26,7 @@ struct ControllerVariant {
     QString defaultBatteryType;         // DefTipAKB_Ctrl
     QString panelCompany, panelType;    // Company_SP, Tip_SP
     std::optional<double> unomSp, vocSp, vmpSp; // V
+    std::optional<double> impSp;                // A
     double tmin = -25;                          // Tmin_SP: lowest panel temperature, °C
 };
 
@@ -93,6 +94,7 @@ struct ControllerArray {
     double power = 0;   // Pmas, W
     double current = 0; // Imas, A
     int series = 0;     // KolPosled: panels in series
+    int strings = 0;    // KolVetv: strings in parallel
     ControllerFields controller;
     std::optional<double> iakb;   // Iakb_Ctrl, A
     bool hasCableResults = false; // cables or the controller-to-battery protection chosen
@@ -101,12 +103,18 @@ struct ControllerArray {
 // The array's open-circuit voltage SumUxx: panels in series x Voc_SP, "0.##"; empty without Voc.
 std::optional<double> arrayOpenCircuitVoltage(const ControllerVariant& v, const ControllerArray& a);
 
-// The nine values of the " Исходные данные " panel, in its order; the array values follow `row`
-// (null: none).
+// The power an array delivers to the battery ("мощность при напряжении АБ"), W: with MPPT
+// controllers its rated power, converted to the battery's voltage; with PWM controllers the array
+// works at the battery's mean charge voltage and gives its string current there (solar/pwm.h).
+// nullopt when the panel lacks the figures it needs.
+std::optional<double> batteryVoltagePower(const ControllerVariant& v, const ControllerArray& a);
+
+// The eleven values of the " Исходные данные " panel, in its order; the array values follow
+// `row` (null: none).
 QStringList sourceTexts(const ControllerVariant& v, double kt, const ControllerArray* row);
 
-// The twelve cells of a row, as the grid and the report show them.
-QStringList controllerRowTexts(const ControllerArray& a);
+// The thirteen cells of a row, as the grid and the report show them.
+QStringList controllerRowTexts(const ControllerVariant& v, const ControllerArray& a);
 
 // ---------------------------------------------------------------- the catalog query
 

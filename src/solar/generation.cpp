@@ -104,6 +104,15 @@ QString generationCycleNote() {
         "от АБ.");
 }
 
+QString pwmRowName() {
+    return QStringLiteral("Кшим., о.е.");
+}
+
+QString pwmNoteLine() {
+    return QStringLiteral("Кшим., о.е. - доля мощности солнечной батареи, которую массивы отдают "
+                          "при напряжении АБ через ШИМ-контроллеры, о.е.");
+}
+
 std::vector<QStringList> GenerationTable::grid() const {
     std::vector<QStringList> g(genRowCount + 1);
     g[0] << QStringLiteral("Параметр");
@@ -114,7 +123,31 @@ std::vector<QStringList> GenerationTable::grid() const {
         for (int r = 0; r < genRowCount; ++r)
             g[r + 1] << c.texts[r];
     }
+    if (pwm) {
+        QStringList row{pwmRowName()};
+        for (const GenerationColumn& c : columns)
+            row << numberToText(c.kpwm);
+        g.push_back(row);
+    }
     return g;
+}
+
+QStringList GenerationTable::noteLines() const {
+    QStringList lines = generationNoteLines();
+    if (pwm)
+        lines << pwmNoteLine();
+    return lines;
+}
+
+QString GenerationTable::pwmNote() const {
+    if (!pwm)
+        return {};
+    return QStringLiteral("Массивы заряжают АБ через ШИМ-контроллеры: панели работают при "
+                          "среднем напряжении заряда АБ %1 В (%2 В на элемент 2 В), а не в точке "
+                          "максимальной мощности, и отдают ток сборки при этом напряжении. "
+                          "Кшим. = Σ(Кпр × min(Ршим; Рсп × Кт)) / Σ(Кпр × Рсп × Кт), где Ршим - "
+                          "мощность массива при напряжении АБ; Wсут. умножается на Кшим.")
+        .arg(numberToText(chargeVoltage), numberToText(kChargeVoltagePerCell));
 }
 
 GenerationTable generationTable(const GenerationInputs& in) {
@@ -140,6 +173,8 @@ GenerationTable generationTable(const GenerationInputs& in) {
         return t;
     }
     t.missingNote = missingRowsNote(c.missingRows);
+    t.pwm = in.pwm.has_value();
+    t.chargeVoltage = in.pwm ? meanChargeVoltage(in.pwm->systemVoltage) : 0;
 
     // A loaded month the region lacks would silently lose its column.
     QStringList lacking;
@@ -173,6 +208,7 @@ GenerationTable generationTable(const GenerationInputs& in) {
         col.days = daysInMonth(m);
         col.ksp = daily.ksp;
         col.kt = daily.kt;
+        col.kpwm = daily.kpwm;
         const double ksb = daily.ksb;
         const double g = daily.g;
         const double c1 = c.c1[m - 1] / 1000, c2 = c.c2[m - 1] / 1000;
@@ -189,8 +225,14 @@ GenerationTable generationTable(const GenerationInputs& in) {
 
 DailyGeneration dailyGeneration(const GenerationInputs& in, const RegionMonthRow& r) {
     DailyGeneration d;
+    if (in.pwm)
+        if (const auto problem = pwmPanelProblem(in.pwm->panelTip, in.pwm->panel)) {
+            d.refusal = problem;
+            return d;
+        }
     const double total = in.totalPower.value_or(0);
     std::vector<ArrayShare> shares;
+    std::vector<WeightedPwmArray> weighted;
     for (const GenerationArray& a : in.arrays) {
         const double angle = exactDeviationAngle(a.orientation, a.tilt, r.tilt);
         const auto k = performanceCoefficient(in.loss, angle);
@@ -199,11 +241,14 @@ DailyGeneration dailyGeneration(const GenerationInputs& in, const RegionMonthRow
             return d;
         }
         shares.push_back({a.power, *k});
+        weighted.push_back({{a.power, a.series, a.strings}, *k});
     }
     d.ksp = isSummerMonth(r.month) ? in.settings.kspSummer : in.settings.kspWinter;
-    d.kt = in.settings.panelTemperature ? 1 + in.settings.kdifP * (r.tsred - 25) / 100 : 1;
+    d.kt = panelTemperatureFactor(in.settings, r.tsred);
     d.ksb = batteryCoefficient(shares, total).value_or(0);
-    d.g = roundPattern(total * r.radiation * d.ksb / 1000 * d.ksp * d.kt, kThree);
+    if (in.pwm)
+        d.kpwm = pwmShare(weighted, in.pwm->panel, meanChargeVoltage(in.pwm->systemVoltage), d.kt);
+    d.g = roundPattern(total * r.radiation * d.ksb / 1000 * d.ksp * d.kt * d.kpwm, kThree);
     return d;
 }
 
@@ -230,6 +275,16 @@ RegionYear regionYearOf(const std::vector<RegionMonthRow>& months) {
         if (const int m = monthIndex(r.month))
             y[m - 1] = RegionMonthData{r.radiation, r.tsred, r.tilt};
     return y;
+}
+
+PwmShortfallResult analysisPwmShortfall(const GenerationInputs& in, const SolarAnalysis& a) {
+    if (!in.pwm || a.refusal)
+        return {};
+    std::vector<OrientedPwmArray> arrays;
+    for (const GenerationArray& g : in.arrays)
+        arrays.push_back({{g.power, g.series, g.strings}, g.orientation, g.tilt});
+    return pwmShortfall(a.totals, arrays, in.pwm->panelTip, in.pwm->panel, in.pwm->systemVoltage,
+                        regionYearOf(in.months), in.loss, in.settings);
 }
 
 QString SolarAnalysis::monthText() const {
@@ -306,6 +361,7 @@ SolarAnalysis solarAnalysis(const std::vector<LoadSchedule>& schedules, const Re
         for (int m = 0; m < 12; ++m)
             totals[m] = roundPattern(totals[m] + one.watts[m], kTwo);
     }
+    a.totals = totals;
     const TiltResult tr = requiredPowerAndTilt(totals, region, loss);
     if (tr.error) {
         a.refusal = tr.error;

@@ -4,6 +4,7 @@
 // texts and figures out.
 
 #include "solar/insolation.h"
+#include "solar/pwm.h"
 
 #include <QString>
 #include <QStringList>
@@ -37,6 +38,16 @@ struct GenerationArray {
     double power = 0;         // Pmas, W
     double orientation = 180; // Ugol_Orient
     double tilt = 0;          // Ugol_Nakl
+    int series = 0;           // KolPosled
+    int strings = 0;          // KolVetv
+};
+
+// The arrays charge the battery through PWM controllers: each works at the battery's mean charge
+// voltage and delivers its string current at it (solar/pwm.h).
+struct PwmCharging {
+    double systemVoltage = 12; // Uses, V
+    QString panelTip;          // Tip_SP, for the messages
+    PanelPoint panel;          // Vmp_SP, Imp_SP, Voc_SP
 };
 
 struct GenerationInputs {
@@ -47,6 +58,7 @@ struct GenerationInputs {
     std::optional<double> totalPower; // PTotal_SP; empty when not formed
     SizingSettings settings;
     std::vector<LossRow> loss;
+    std::optional<PwmCharging> pwm; // empty with MPPT controllers
 };
 
 // ---------------------------------------------------------------- consumption
@@ -88,11 +100,16 @@ const QStringList& generationRowNames();
 // The first note, one line per row, and the note explaining the cycle.
 const QStringList& generationNoteLines();
 QString generationCycleNote();
+// With PWM controllers the table has one row more, "Кшим., о.е.", after "Кпроизв.", and the note
+// this line more.
+QString pwmRowName();
+QString pwmNoteLine();
 
 struct GenerationColumn {
     QString month;
     int days = 0;
     double ksp = 0, kt = 1;
+    double kpwm = 1; // Кшим: 1 with MPPT controllers
     std::array<double, genRowCount> values{};
     std::array<QString, genRowCount> texts;
 };
@@ -101,17 +118,26 @@ struct GenerationTable {
     std::vector<GenerationColumn> columns; // months with loads, in the region's order
     QString missingNote;                   // months of a range without a row
     std::optional<QString> refusal;        // nothing is shown when set
-    // The grid as shown: heading row ("Параметр" and the months), then the ten rows.
+    bool pwm = false;                      // the arrays charge through PWM controllers
+    double chargeVoltage = 0;              // then the battery's mean charge voltage, V
+    // The grid as shown: heading row ("Параметр" and the months), then the ten rows, and
+    // "Кшим., о.е." with PWM controllers.
     std::vector<QStringList> grid() const;
+    // The note lines as shown and exported: those of the rows, "Кшим." with PWM controllers.
+    QStringList noteLines() const;
+    // With PWM controllers, why the arrays deliver less than their rating; empty otherwise.
+    QString pwmNote() const;
 };
 GenerationTable generationTable(const GenerationInputs& in);
 
 // The daily generation G of a region month row, kW*h ("0.###"): PTotal_SP x P x Kсб / 1000 x
-// Ksp x Kt. The column "Wсут." of the table and the energy balance of the battery both take it
-// from here. nullopt with `refusal` set when a deviation angle has no coefficient; the caller
-// makes sure PTotal_SP is there and above 0.
+// Ksp x Kt x Кшим, with Кшим the share of the maximum power the arrays deliver at battery voltage
+// through PWM controllers (pwmShare) and 1 with MPPT controllers. The column "Wсут." of the table
+// and the energy balance of the battery both take it from here. `refusal` is set when a deviation
+// angle has no coefficient or the panel lacks the figures of its PWM power; the caller makes sure
+// PTotal_SP is there and above 0.
 struct DailyGeneration {
-    double g = 0, ksp = 0, kt = 1, ksb = 0;
+    double g = 0, ksp = 0, kt = 1, ksb = 0, kpwm = 1;
     std::optional<QString> refusal;
 };
 DailyGeneration dailyGeneration(const GenerationInputs& in, const RegionMonthRow& month);
@@ -136,6 +162,7 @@ struct RoleTable {
 
 struct SolarAnalysis {
     RoleTable requirement; // " Нагрузка", " Суточный график", months...; the last row "Итого"
+    std::array<double, 12> totals{}; // "Итого" by calendar month, W
     RoleTable summary; // "Наименование параметра", "Ед. изм.", months...
     std::vector<int> shownMonths; // 1..12, the months columns
     int month = 0;                // the preliminary month, 1..12; 0 when nothing is needed
@@ -168,5 +195,9 @@ SolarAnalysis solarAnalysis(const std::vector<LoadSchedule>& schedules, const Re
 
 // The region's rows by calendar month (the later row of a month wins).
 RegionYear regionYearOf(const std::vector<RegionMonthRow>& months);
+
+// What the variant's arrays, charging through PWM controllers, leave short of the analysis's
+// monthly totals; nothing with MPPT controllers or without arrays.
+PwmShortfallResult analysisPwmShortfall(const GenerationInputs& in, const SolarAnalysis& a);
 
 } // namespace ses

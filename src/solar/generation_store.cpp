@@ -33,11 +33,21 @@ GenerationInputs generationInputs(TDataModule1& dm, qint64 variantKod) {
     GenerationInputs in;
     const QVariant kod(variantKod);
     QSqlQuery head = dm.store().select(
-        QStringLiteral("SELECT Region, PTotal_SP FROM project1 WHERE Kod = ?"), {kod});
+        QStringLiteral("SELECT Region, PTotal_SP, UseMPPT_Ctrl, Uses, Tip_SP, Vmp_SP, Imp_SP, "
+                       "Voc_SP FROM project1 WHERE Kod = ?"),
+        {kod});
     if (!head.next())
         return in;
     in.region = head.value(0).toString();
     in.totalPower = optionalNumber(head.value(1));
+    if (head.value(2).toInt() == 0) {
+        // An empty panel figure reads as 0, which the PWM power refuses with a message.
+        PwmCharging pwm;
+        pwm.systemVoltage = head.value(3).toDouble();
+        pwm.panelTip = head.value(4).toString();
+        pwm.panel = {head.value(5).toDouble(), head.value(6).toDouble(), head.value(7).toDouble()};
+        in.pwm = pwm;
+    }
     in.settings = sizingSettings(dm, variantKod);
     in.loss = lossTable(dm);
 
@@ -81,12 +91,12 @@ GenerationInputs generationInputs(TDataModule1& dm, qint64 variantKod) {
     }
 
     QSqlQuery mas = dm.store().select(
-        QStringLiteral("SELECT Pmas, Ugol_Orient, Ugol_Nakl FROM proj_mas WHERE Kod0 = ? "
-                       "ORDER BY Kod"),
+        QStringLiteral("SELECT Pmas, Ugol_Orient, Ugol_Nakl, KolPosled, KolVetv FROM proj_mas "
+                       "WHERE Kod0 = ? ORDER BY Kod"),
         {kod});
     while (mas.next())
-        in.arrays.push_back(
-            {mas.value(0).toDouble(), mas.value(1).toDouble(), mas.value(2).toDouble()});
+        in.arrays.push_back({mas.value(0).toDouble(), mas.value(1).toDouble(),
+                             mas.value(2).toDouble(), mas.value(3).toInt(), mas.value(4).toInt()});
     return in;
 }
 

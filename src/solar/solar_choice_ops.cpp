@@ -239,6 +239,7 @@ SelectionSource readSelectionSource(TDataModule1& dm) {
     s.variant = readVariantChoice(dm);
     s.region = regionYear(dm, s.variant.region);
     s.loss = lossTable(dm);
+    s.sizing = sizingSettings(dm);
     const SolarSizing sizing = requiredSolarPower(dm);
     s.requirement = sizing.requirement.watts;
     if (!sizing.problems.isEmpty())

@@ -224,6 +224,19 @@ std::optional<int> SolarSelection::boptForNewRow() const {
     return int(roundHalfAway(*m_suggestedTilt, 0));
 }
 
+PwmShortfallResult SolarSelection::pwmShortfall() const {
+    const SystemSettings& sys = m_source.variant.system;
+    if (sys.mppt || m_rows.empty() || !m_type)
+        return {};
+    std::vector<OrientedPwmArray> arrays;
+    for (const ArrayRow& r : m_rows)
+        arrays.push_back({{r.power, r.series, r.strings}, r.orientation, r.tilt});
+    const PanelPoint panel{m_type->vmp.value_or(0), m_type->imp.value_or(0),
+                           m_type->voc.value_or(0)};
+    return ses::pwmShortfall(m_source.requirement, arrays, m_type->tip, panel, sys.uses,
+                             m_source.region, m_source.loss, m_source.sizing);
+}
+
 std::optional<double> SolarSelection::forecastMinimum() const {
     const VariantChoice& v = m_source.variant;
     return forecastMinimumChargeCurrent(v.crasAkb, v.nameAkb, v.izarMin, v.kzarMin);

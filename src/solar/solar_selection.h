@@ -7,6 +7,7 @@
 // readSelectionSource (solar_choice_ops.h) and what "ОК" stores is written by storeChoice.
 
 #include "solar/arrays.h"
+#include "solar/pwm.h"
 
 #include <QString>
 #include <QStringList>
@@ -55,6 +56,7 @@ struct SelectionSource {
     VariantChoice variant;
     RegionYear region;
     std::vector<LossRow> loss;
+    SizingSettings sizing;                // the temperature factor of the panels' power
     std::array<double, 12> requirement{}; // the monthly requirement, W
     std::optional<QString> sizingProblem; // why the requirement could not be computed
     std::vector<StoredArray> arrays;      // in stored order
@@ -160,6 +162,10 @@ public:
     std::optional<double> suggestedTilt() const { return m_suggestedTilt; }
     // The suggested tilt as the table's Bopt keeps it for an array formed now.
     std::optional<int> boptForNewRow() const;
+    // With PWM controllers, what the rows of the chosen type leave short of the monthly
+    // requirement at battery voltage (solar/pwm.h); nothing with MPPT controllers, without rows
+    // or without a type.
+    PwmShortfallResult pwmShortfall() const;
     // The forecast minimum charge current and the chosen battery's window, as the window shows.
     std::optional<double> forecastMinimum() const;
     std::optional<ChargeWindow> chargeWindow() const;

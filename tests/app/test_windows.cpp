@@ -570,9 +570,15 @@ TEST(GenerationWindow, ShowsTheDemoChartsTheTickedRowsAndWritesItsReport) {
     TVurabFrm& form = main.generationForm();
     ASSERT_TRUE(form.load());
     const StringGrid* grid = form.grid();
-    ASSERT_EQ(grid->rowCount(), 11);
+    // PWM controllers: a row more, Кшим., with the reason under the table.
+    ASSERT_EQ(grid->rowCount(), 12);
     EXPECT_EQ(grid->cell(0, 0), "Параметр");
     EXPECT_EQ(grid->cell(0, 10), "Кпроизв.");
+    EXPECT_EQ(grid->cell(0, 11), "Кшим., о.е.");
+    // 9 panels of 8,2 A at 27 V give 1992,6 W of their 2700 W.
+    EXPECT_EQ(grid->cell(1, 11), "0,738");
+    EXPECT_FALSE(form.pwmNoteLine()->isHidden());
+    EXPECT_TRUE(form.pwmNoteLine()->text().contains("27 В"));
     ASSERT_EQ(grid->colCount(), 1 + 6); // April to September
     EXPECT_EQ(grid->cell(1, 0), "апрель");
     EXPECT_EQ(grid->cell(6, 0), "сентябрь");
@@ -605,9 +611,10 @@ TEST(GenerationWindow, ShowsTheDemoChartsTheTickedRowsAndWritesItsReport) {
     const QStringList summary = w.summary();
     ASSERT_EQ(summary.size(), 9);
     EXPECT_EQ(summary[1], "title: Таблица расчетной выработки солнечной электростанции.\r\r");
-    EXPECT_EQ(summary[2], "grid 11x7");
+    EXPECT_EQ(summary[2], "grid 12x7");
     EXPECT_TRUE(summary[3].startsWith("text: Примечание.\rWсут., кВтч - суточная"));
-    EXPECT_TRUE(summary[3].endsWith("о.е.\r\r"));
+    EXPECT_TRUE(summary[3].contains(pwmNoteLine() + "\r"));
+    EXPECT_TRUE(summary[3].endsWith(form.table().pwmNote() + "\r\r"));
     EXPECT_EQ(summary[4], "title: Диаграммы расчетной выработки солнечной электростанции.\r\r");
     EXPECT_TRUE(summary[5].startsWith("picture "));
     EXPECT_EQ(summary[6], "text: Обозначение расчетных параметров на диаграмме:\r");
@@ -667,10 +674,17 @@ TEST(SolarAnalysisWindow, ExplainsTheStoredPowerOfEachDemoVariant) {
         EXPECT_EQ(lime, a.searched ? 1 : 0);
         EXPECT_EQ(form.noteLine()->text(), a.note());
 
+        // Both variants charge through PWM controllers, and the arrays formed for the required
+        // power fall short of it at the battery's voltage.
+        const QLabel* pwm = form.pwmShortfallLine();
+        EXPECT_FALSE(pwm->isHidden());
+        EXPECT_TRUE(pwm->text().startsWith("ШИМ-контроллер подключает массив прямо к АБ"));
+
         RecordingReportWriter w;
         form.writeReport(w);
         const QStringList s = w.summary();
-        ASSERT_EQ(s.size(), a.searched ? 15 : 12);
+        ASSERT_EQ(s.size(), a.searched ? 16 : 13);
+        EXPECT_EQ(s[10], "text: " + pwm->text() + "\r\r");
         EXPECT_EQ(s[1], "heading: Анализ выбора солнечной батареи.\r\r");
         EXPECT_EQ(s[3], QString("grid %1x%2").arg(q->rowCount()).arg(q->colCount()));
         EXPECT_EQ(s[5], "text: Результаты предварительного выбора.\rМесяц года: " + a.monthText() +
@@ -680,7 +694,7 @@ TEST(SolarAnalysisWindow, ExplainsTheStoredPowerOfEachDemoVariant) {
                             form.preliminaryTiltField()->text() + " град.\r\r");
         EXPECT_EQ(s[7], QString("grid %1x%2").arg(sm->rowCount()).arg(sm->colCount()));
         if (a.searched) {
-            EXPECT_TRUE(s[11].startsWith("picture "));
+            EXPECT_TRUE(s[12].startsWith("picture "));
         }
         EXPECT_EQ(s.back(), "text: " + a.exportNote() + "\r\r");
     }

@@ -49,17 +49,21 @@ TEST(ControllerLimits, TheRefusalNamesWhatNoControllerMeets) {
     ControllerQuery at48 = query(1000, 30, 45);
     at48.uses = 48;
     for (const Case& c : {
-             Case{"power", query(2250, 30, 45),
+             Case{"power",
+                  query(2250, 30, 45),
                   {"Каждый ШИМ-контроллер справочника на 24 В принимает не более 1600 Вт "
                    "панелей, а мощность массива \"1\" - 2250 Вт"}},
              // The current must be strictly above the charge current.
              Case{"current", query(1000, 60, 45), {"допускает ток не более 60 А, а ток массива"}},
-             Case{"open-circuit voltage", query(1000, 30, 55.8),
+             Case{"open-circuit voltage",
+                  query(1000, 30, 55.8),
                   {"напряжение холостого хода не более 50 В", "55,8 В",
                    "уменьшите число панелей в сборке"}},
              Case{"battery type", gel, {"рассчитан на другие типы АБ, а не на \"GEL\""}},
-             Case{"system voltage", at48, {"Нет ни одного включенного ШИМ-контроллера (PWM) на "
-                                           "напряжение 48 В."}},
+             Case{"system voltage",
+                  at48,
+                  {"Нет ни одного включенного ШИМ-контроллера (PWM) на "
+                   "напряжение 48 В."}},
              // Each alone is met (1600 W by ШИМ-60, above 30 A by ШИМ-20 made 40 A) but the 40 A
              // one takes 800 W and the 1600 W one 25 A.
              Case{"together", query(1000, 30, 45), {}},

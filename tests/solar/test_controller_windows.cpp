@@ -115,9 +115,9 @@ TEST_F(ControllerStoreTest, ReportWritesTheSourceTheWholeGridAndTheNote) {
     EXPECT_EQ(s[0], "open");
     EXPECT_EQ(s[1], "title: Выбор контроллеров заряда СЭ.\r\r");
     EXPECT_EQ(s[2], "heading: Исходные данные.\r");
-    EXPECT_EQ(s[3], "pairs 9");
+    EXPECT_EQ(s[3], "pairs 11");
     EXPECT_EQ(s[4], "heading: \rКонтроллеры.\r");
-    EXPECT_EQ(s[5], "grid 3x12");
+    EXPECT_EQ(s[5], "grid 3x13");
     EXPECT_TRUE(s[6].startsWith("text: Примечание.\rНаименование массива - "));
     EXPECT_TRUE(s[6].endsWith("контроллера.\r\r"));
 
@@ -128,10 +128,13 @@ TEST_F(ControllerStoreTest, ReportWritesTheSourceTheWholeGridAndTheNote) {
     EXPECT_EQ(pairs[7], QStringList({"Температурный коэффициент СП, %/град.", "1,16"}));
     // 1,16 x 1,1 x 64,8 = 82,6848.
     EXPECT_EQ(pairs[8].last(), "82,68");
+    EXPECT_EQ(pairs[9], QStringList({"Среднее напряжение заряда АБ, В", "27"}));
+    // The MPPT controller gives the battery the array's power.
+    EXPECT_EQ(pairs[10], QStringList({"Мощность массива при напряжении АБ, Вт", "1080"}));
     const auto& grid = rec.blocks()[5].rows;
     EXPECT_EQ(grid[0], TControlF::columnTitles());
     EXPECT_EQ(grid[2], QStringList({"М2", "1080", "32", "MPPT-40", "24", "40", "30", "80", "100",
-                                    "33,99", "16", "Заряд"}));
+                                    "33,99", "1080", "16", "Заряд"}));
 }
 
 } // namespace

@@ -293,14 +293,43 @@ TEST(Choice, OkNeedsEveryControllerCellTheMpptRangeOnlyWithMppt) {
     EXPECT_EQ(controllersOkRefusal(rows, true), refusal);
 }
 
-TEST(SourcePanel, NineValuesWithTheCurrentArraysOnes) {
+TEST(SourcePanel, ElevenValuesWithTheCurrentArraysOnes) {
     const ControllerVariant v = mpptVariant();
     const ControllerArray a = array("М1", 1000, 52, 3);
-    // SumUxx = 3 x 21,6 = 64,8; 1,16 x 1,15 x 64,8 = 86,4432.
-    EXPECT_EQ(sourceTexts(v, 1.16, &a),
-              QStringList({"24", "GEL", "МРРТ", "36", "51,6", "64,8", "15", "1,16", "86,44"}));
+    // SumUxx = 3 x 21,6 = 64,8; 1,16 x 1,15 x 64,8 = 86,4432; the battery charges at 27 V and
+    // the MPPT controller gives it the array's 1000 W.
+    EXPECT_EQ(sourceTexts(v, 1.16, &a), QStringList({"24", "GEL", "МРРТ", "36", "51,6", "64,8",
+                                                     "15", "1,16", "86,44", "27", "1000"}));
     EXPECT_EQ(sourceTexts(v, 1.16, nullptr),
-              QStringList({"24", "GEL", "МРРТ", "36", "", "", "15", "1,16", ""}));
+              QStringList({"24", "GEL", "МРРТ", "36", "", "", "15", "1,16", "", "27", ""}));
+}
+
+// "мощность при напряжении АБ": a PWM controller holds the array at the battery's 27 V, where
+// two 12 V panels in series (34,4 V at the operating point) give their 7 A a string. Crediting
+// the rating, as an MPPT controller is, overstates it.
+TEST(BatteryVoltagePower, PwmArraysGiveTheirCurrentAtTheBatterysVoltage) {
+    ControllerVariant pwm = mpptVariant();
+    pwm.mppt = false;
+    pwm.impSp = 7;
+    ControllerArray a = array("М1", 720, 21, 2);
+    a.strings = 3;
+    struct Case {
+        const char* what;
+        ControllerVariant v;
+        const char* cell; // the column " Рсп.аб, Вт"
+    };
+    ControllerVariant noImp = pwm;
+    noImp.impSp.reset();
+    const Case cases[] = {
+        {"MPPT: the rated power", mpptVariant(), "720"},
+        {"PWM: 3 x 7 A x 27 V", pwm, "567"},
+        {"PWM without the panel's Imp", noImp, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(controllerRowTexts(c.v, a)[10], QString::fromUtf8(c.cell)) << c.what;
+        EXPECT_EQ(sourceTexts(c.v, 1.16, &a)[10], QString::fromUtf8(c.cell)) << c.what;
+    }
+    EXPECT_EQ(controllerRowTexts(pwm, a).size(), 13);
 }
 
 } // namespace

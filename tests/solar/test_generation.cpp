@@ -1,5 +1,6 @@
 // The generation and analysis tables on small hand-worked variants.
 
+#include "lib/numbers.h"
 #include "solar/generation.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +135,58 @@ TEST(GenerationTable, TemperatureCorrectionOnlyWhenAsked) {
     EXPECT_DOUBLE_EQ(t.columns[0].kt, 0.9);
 }
 
+// The same 2000 W as eight strings of 250 W panels (Vmp 31,25 V, Imp 8 A) on a 24 V battery
+// through PWM controllers: at 27 V they give 8 x 8 x 27 = 1728 W. Crediting the rating (the old
+// rule, the MPPT figure) overstates every month but the hottest, where the maximum power itself
+// falls below the PWM power.
+TEST(GenerationTable, PwmArraysAtBatteryVoltage) {
+    struct Case {
+        const char* what;
+        int column; // July, June, February
+        std::optional<double> tsred;
+        const char* rated; // Wсут. crediting the rated power
+        const char* pwm;   // Wсут. at battery voltage
+        const char* share; // Кшим.
+    };
+    const Case cases[] = {
+        {"no temperature correction", 1, std::nullopt, "4,8", "4,147", "0,864"},
+        // Kt 0,9: 1728 / 1800; the current does not fall with the heat.
+        {"warm month", 0, 45, "4,32", "4,147", "0,96"},
+        // Kt 0,8: the maximum power 1600 W is below 1728 W and caps it.
+        {"hot month", 0, 65, "3,84", "3,84", "1"},
+        // Kt 1,15: the cold raises the maximum power, not the current: 1728 / 2300 = 0,751.
+        {"cold month", 2, -5, "3,45", "2,591", "0,751"},
+    };
+    for (const Case& c : cases) {
+        GenerationInputs in = sunnyVariant();
+        in.arrays[0].series = 1;
+        in.arrays[0].strings = 8;
+        if (c.tsred) {
+            in.settings.panelTemperature = true;
+            in.settings.kdifP = -0.5;
+            in.months[c.column == 2 ? 2 : 0].tsred = *c.tsred;
+        }
+        EXPECT_EQ(str(generationTable(in).columns[c.column].texts[0]), c.rated) << c.what;
+        in.pwm = PwmCharging{24, "СП-250", {31.25, 8, 38}};
+        const GenerationTable t = generationTable(in);
+        ASSERT_FALSE(t.refusal) << c.what;
+        EXPECT_EQ(str(t.columns[c.column].texts[0]), c.pwm) << c.what;
+        EXPECT_EQ(str(numberToText(t.columns[c.column].kpwm)), c.share) << c.what;
+        const auto grid = t.grid();
+        ASSERT_EQ(grid.size(), 12u) << c.what;
+        EXPECT_EQ(grid[11][0], "Кшим., о.е.");
+        EXPECT_EQ(grid[11][1 + c.column], c.share) << c.what;
+    }
+    GenerationInputs in = sunnyVariant();
+    in.pwm = PwmCharging{24, "СП-250", {31.25, 8, 38}};
+    const GenerationTable t = generationTable(in);
+    EXPECT_EQ(t.noteLines().size(), genRowCount + 1);
+    EXPECT_TRUE(t.pwmNote().contains("среднем напряжении заряда АБ 27 В"));
+    in.pwm.reset();
+    EXPECT_TRUE(generationTable(in).pwmNote().isEmpty());
+    EXPECT_EQ(generationTable(in).grid().size(), 11u);
+}
+
 TEST(GenerationTable, BatteryCoefficientUsesTheUnroundedAngle) {
     GenerationInputs in = sunnyVariant();
     // 5 % a degree; the second array is 3 degrees off in tilt and in azimuth: 4,2426 degrees,
@@ -175,6 +228,11 @@ TEST(GenerationTable, RefusalsShowNothing) {
              in.arrays = {{2000, 170, 30}};
          },
          "угла отклонения солнечных лучей 10 град."},
+        {"PWM panel without its operating point",
+         [](GenerationInputs& in) {
+             in.pwm = PwmCharging{24, "СП", {}};
+         },
+         "мощность массивов при напряжении АБ"},
     };
     for (const Case& c : cases) {
         GenerationInputs in = sunnyVariant();

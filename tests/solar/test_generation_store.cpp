@@ -29,7 +29,12 @@ TEST_F(GenerationStoreTest, ReadsTheVariantAndExplainsTheChain) {
                                       {"Ksp_summer", "0,5"},
                                       {"Ksp_winter", "0,7"},
                                       {"PTotal_SP", "1500"},
-                                      {"UchetKdifP_SP", "-"}}));
+                                      {"UchetKdifP_SP", "-"},
+                                      {"Uses", "24"},
+                                      {"Tip_SP", "СП-250"},
+                                      {"Vmp_SP", "31,25"},
+                                      {"Imp_SP", "8"},
+                                      {"Voc_SP", "38"}}));
     ASSERT_TRUE(add(tbl("proj_inv"), {{"Nagr_Name", "Дом"}, {"Kpd_Inv", "0,9"}}));
     ASSERT_TRUE(add(tbl("proj_graf0"), {{"SutGrafName", "Г"},
                                         {"Wp_sut", "1000"},
@@ -39,9 +44,12 @@ TEST_F(GenerationStoreTest, ReadsTheVariantAndExplainsTheChain) {
                     {{"MonthName", "январь"}, {"Wsut_dark", "500"}, {"Wmax_dark", "500"}}));
     ASSERT_TRUE(add(tbl("proj_gr_prm"),
                     {{"MonthName", "июнь"}, {"Wsut_dark", "300"}, {"Wmax_dark", "300"}}));
-    ASSERT_TRUE(add(
-        tbl("proj_mas"),
-        {{"NameMassive", "М1"}, {"Pmas", "1500"}, {"Ugol_Orient", "180"}, {"Ugol_Nakl", "29"}}));
+    ASSERT_TRUE(add(tbl("proj_mas"), {{"NameMassive", "М1"},
+                                      {"Pmas", "1500"},
+                                      {"Ugol_Orient", "180"},
+                                      {"Ugol_Nakl", "29"},
+                                      {"KolPosled", "1"},
+                                      {"KolVetv", "6"}}));
 
     const GenerationInputs in = generationInputs(*dm);
     EXPECT_EQ(in.region, "Тест");
@@ -54,12 +62,19 @@ TEST_F(GenerationStoreTest, ReadsTheVariantAndExplainsTheChain) {
     EXPECT_DOUBLE_EQ(in.schedules[0].kinv, 0.9);
     ASSERT_EQ(in.arrays.size(), 1u);
     EXPECT_EQ(in.arrays[0].tilt, 29);
+    EXPECT_EQ(in.arrays[0].strings, 6);
     EXPECT_EQ(in.totalPower, 1500);
+    // No MPPT controllers: the arrays charge at the battery's voltage.
+    ASSERT_TRUE(in.pwm);
+    EXPECT_EQ(in.pwm->systemVoltage, 24);
+    EXPECT_EQ(in.pwm->panelTip, "СП-250");
+    EXPECT_EQ(in.pwm->panel.imp, 8);
 
     const GenerationTable t = generationTable(in);
     ASSERT_FALSE(t.refusal) << t.refusal->toStdString();
     ASSERT_EQ(t.columns.size(), 2u);
     EXPECT_EQ(t.columns[0].month, "июнь");
+    EXPECT_EQ(t.columns[0].kpwm, 0.864); // 6 x 8 A x 27 V = 1296 W of 1500 W
 
     // The analysis explains the chain's stored figures: 1458 W at 29 degrees.
     const SolarAnalysis a =
@@ -69,6 +84,20 @@ TEST_F(GenerationStoreTest, ReadsTheVariantAndExplainsTheChain) {
     EXPECT_TRUE(a.searched);
     EXPECT_EQ(a.power, chain.result.power);
     EXPECT_EQ(a.tilt, chain.result.tilt);
+    // The region's tilts follow its latitude (January 70, June 27 degrees): at 29 degrees January
+    // gets 0,59 of the array, 885 W rated and 765 W at 27 V, of the 992 W it needs.
+    const PwmShortfallResult pwm = analysisPwmShortfall(in, a);
+    ASSERT_TRUE(pwm.shortfall);
+    EXPECT_EQ(pwm.shortfall->month, 1);
+    EXPECT_EQ(pwm.shortfall->deficit, 227);
+    EXPECT_FALSE(pwm.shortfall->mpptCovers);
+
+    // With MPPT controllers the rated power counts as before.
+    ASSERT_TRUE(tbl("project1").edit());
+    tbl("project1")["UseMPPT_Ctrl"].setBoolean(true);
+    ASSERT_TRUE(tbl("project1").post());
+    EXPECT_FALSE(generationInputs(*dm).pwm);
+    EXPECT_FALSE(analysisPwmShortfall(generationInputs(*dm), a).shortfall);
 
     // No solar battery formed: the generation refuses.
     ASSERT_TRUE(tbl("project1").edit());

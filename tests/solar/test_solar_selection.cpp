@@ -113,6 +113,51 @@ TEST_F(SelectionTest, UnchangedStoredArraysAskNothing) {
     EXPECT_TRUE(sel.losingChoicesQuestion().has_value());
 }
 
+// The required power keeps its rule (the rated power covers it: nothing to add), but through PWM
+// controllers two panels in series (34 V at the operating point) give 11,8 A at the battery's
+// 27 V: six panels 3 x 11,8 x 27 = 955,8 W of the 1000 W needed.
+TEST_F(SelectionTest, PwmShortfallBesideTheUnchangedRequiredPower) {
+    type.vmp = 17;
+    type.imp = 11.8;
+    type.voc = 22;
+    struct Case {
+        const char* what;
+        bool mppt;
+        int panels;
+        double deficit; // 0: covered
+        double add;
+    };
+    const Case cases[] = {
+        {"PWM, the rated 1200 W cover 1000 W, 955,8 W at 27 V do not", false, 6, 44, 56},
+        {"PWM, 1274,4 W at 27 V", false, 8, 0, 0},
+        {"MPPT, the rated power", true, 6, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SelectionSource s = source();
+        s.variant.system.mppt = c.mppt;
+        s.variant.system.umppt = 24;
+        load(s);
+        sel.add(array("Массив 1", c.panels));
+        EXPECT_EQ(sel.additionalPower(), 0) << c.what;
+        EXPECT_EQ(sel.okRefusal(true), std::nullopt) << c.what;
+        const PwmShortfallResult r = sel.pwmShortfall();
+        ASSERT_FALSE(r.error) << c.what;
+        ASSERT_EQ(r.shortfall.has_value(), c.deficit > 0) << c.what;
+        if (c.deficit > 0) {
+            EXPECT_EQ(r.shortfall->deficit, c.deficit) << c.what;
+            EXPECT_EQ(r.shortfall->add, c.add) << c.what;
+            EXPECT_TRUE(r.shortfall->mpptCovers) << c.what;
+        }
+    }
+    // A type without its operating point cannot be credited at battery voltage: said, not
+    // guessed.
+    type.imp.reset();
+    load();
+    sel.add(array("Массив 1", 6));
+    ASSERT_TRUE(sel.pwmShortfall().error);
+    EXPECT_TRUE(sel.pwmShortfall().error->contains("\"СП-200\""));
+}
+
 TEST_F(SelectionTest, RowsOfTheOldTypeRefuseOkUntilFormedAgain) {
     SelectionSource s = source();
     s.arrays = {{array("Массив 1", 6), false}, {array("Массив 2", 2), false}};

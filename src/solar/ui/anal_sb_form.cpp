@@ -147,6 +147,11 @@ TAnalSBFm::TAnalSBFm(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     chartLayout->setContentsMargins(0, 0, 0, 0);
     chartLayout->addWidget(m_chart);
 
+    // With PWM controllers: what the arrays, held at the battery's voltage, leave short.
+    m_pwmShort = new QLabel(body);
+    m_pwmShort->setObjectName(QStringLiteral("pwmShortfall"));
+    showShortfall(m_pwmShort, {});
+
     m_note = new QLabel(body);
     m_note->setObjectName(QStringLiteral("note"));
     m_note->setWordWrap(true);
@@ -164,6 +169,7 @@ TAnalSBFm::TAnalSBFm(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     results->addWidget(finalBox);
     results->addWidget(legend, 1);
     bodyLayout->addLayout(results);
+    bodyLayout->addWidget(m_pwmShort);
     bodyLayout->addWidget(summaryTitle);
     bodyLayout->addWidget(m_summary);
     auto* bottom = new QHBoxLayout;
@@ -206,6 +212,9 @@ void TAnalSBFm::load() {
         m_analysis = solarAnalysis(in.schedules, regionYearOf(in.months), in.settings, in.loss);
     }
     const SolarAnalysis& a = m_analysis;
+    const PwmShortfallResult pwm = analysisPwmShortfall(in, a);
+    m_pwmText = pwm.error ? *pwm.error : pwm.shortfall ? pwm.shortfall->text() : QString();
+    showShortfall(m_pwmShort, m_pwmText);
     const bool shown = !a.refusal;
     const QColor face = palette().color(QPalette::Button);
     m_requirementWidth =
@@ -322,6 +331,8 @@ void TAnalSBFm::writeReport(ReportWriter& w) {
                 a.powerText() +
                 QStringLiteral(" Вт.\rОптимальный угол наклона панелей СБ: Вопт. = ") +
                 a.tiltText() + QStringLiteral(" град.\r\r"));
+    if (!m_pwmText.isEmpty())
+        w.writeText(m_pwmText + QStringLiteral("\r\r"));
     if (a.searched) {
         w.writeText(QStringLiteral("Зависимость расчетной мощности СБ от угла наклона солнечных "
                                    "панелей при его подборе.\r"));

@@ -39,6 +39,9 @@ public:
     QLineEdit* tiltField() const { return m_tilt; }
     QLabel* noteLine() const { return m_note; }
     QLabel* refusalLine() const { return m_refusal; }
+    // With PWM controllers, the line saying how much the arrays at battery voltage leave short
+    // of the required power and why; hidden when they cover it.
+    QLabel* pwmShortfallLine() const { return m_pwmShort; }
     // "Pсб = f(В).": one bar per tested tilt; empty without a search.
     QChartView* chart() const { return m_chart; }
     bool isChartEmpty() const;
@@ -66,6 +69,8 @@ private:
     QLineEdit* m_tilt;
     QLabel* m_note;
     QLabel* m_refusal;
+    QLabel* m_pwmShort;
+    QString m_pwmText;
     QGroupBox* m_chartBox;
     QChartView* m_chart;
     int m_requirementWidth = 0;

@@ -35,8 +35,8 @@ TControlF::TControlF(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     left->setVerticalSpacing(2);
     right->setVerticalSpacing(2);
     const ShownLook look{70, true};
-    m_fields.add(left, std::vector<FormRow>(sourceRows().begin(), sourceRows().begin() + 5), look);
-    m_fields.add(right, std::vector<FormRow>(sourceRows().begin() + 5, sourceRows().end()), look);
+    m_fields.add(left, std::vector<FormRow>(sourceRows().begin(), sourceRows().begin() + 6), look);
+    m_fields.add(right, std::vector<FormRow>(sourceRows().begin() + 6, sourceRows().end()), look);
     sl->addLayout(left);
     sl->addSpacing(24);
     sl->addLayout(right);
@@ -46,7 +46,12 @@ TControlF::TControlF(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     auto* arrays = new QGroupBox(QStringLiteral(" Контроллеры заряда массивов "), this);
     auto* al = new QVBoxLayout(arrays);
     m_grid = new StringGrid(arrays);
-    m_grid->setRowList(columnTitles());
+    // Titles on two lines, broken after the comma, so that the columns are as narrow as their
+    // figures allow and the makers' names stay whole.
+    QStringList titles;
+    for (const QString& t : columnTitles())
+        titles << t.trimmed().replace(QStringLiteral(", "), QStringLiteral(",\n"));
+    m_grid->setRowList(titles);
     m_grid->setRowCount(2);
     // The array, its power and current stay in sight beside the controller's figures.
     m_grid->setFrozenCols(3);
@@ -95,7 +100,9 @@ const std::vector<FormRow>& TControlF::sourceRows() {
         {QStringLiteral("kt"), QStringLiteral("Температурный коэффициент СП, %/град.:")},
         {QStringLiteral("required"),
          QStringLiteral("Напряжение х.х. массива СП с учетом запаса и температурного "
-                        "коэффициента, В:")}};
+                        "коэффициента, В:")},
+        {QStringLiteral("charge"), QStringLiteral("Среднее напряжение заряда АБ, В:")},
+        {QStringLiteral("atBattery"), QStringLiteral("Мощность массива при напряжении АБ, Вт:")}};
     return rows;
 }
 
@@ -110,6 +117,7 @@ const QStringList& TControlF::columnTitles() {
                                        QStringLiteral(" Umppt.макс., B"),
                                        QStringLiteral(" Uxx.сп, B"),
                                        QStringLiteral("  Іаб, А"),
+                                       QStringLiteral(" Рсп.аб, Вт"),
                                        QStringLiteral(" Sмакс., мм2"),
                                        QStringLiteral(" Компания-производитель")};
     return titles;
@@ -129,6 +137,10 @@ const QStringList& TControlF::noteLines() {
         QStringLiteral("Uxx.сп, В - максимальное напряжение холостого хода подключаемого массива "
                        "СП, В."),
         QStringLiteral("Iаб, А - фактический ток заряда АБ, питающейся от контроллера, А."),
+        QStringLiteral("Рсп.аб, Вт - мощность при напряжении АБ: ШИМ-контроллер подключает "
+                       "массив прямо к АБ, и массив отдает ток сборки при среднем напряжении "
+                       "заряда АБ, а не мощность в точке максимальной мощности; МРРТ-контроллер "
+                       "отдает мощность массива Рсп, Вт."),
         QStringLiteral("Sмакс., мм2 - максимальное сечение жилы провода (кабеля), подключаемого к "
                        "контроллеру, мм2."),
         QStringLiteral("Компания-производитель - компания-производитель контроллера.")};
@@ -163,7 +175,7 @@ void TControlF::showGrid() {
     m_grid->setRowCount(std::max<int>(1, int(rows.size())) + 1);
     m_grid->clearCells();
     for (size_t r = 0; r < rows.size(); ++r) {
-        const QStringList texts = controllerRowTexts(rows[r]);
+        const QStringList texts = controllerRowTexts(m_source.variant, rows[r]);
         for (int c = 0; c < texts.size(); ++c)
             m_grid->setCell(c, int(r) + 1, texts[c]);
     }

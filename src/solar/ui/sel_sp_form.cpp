@@ -171,7 +171,14 @@ TSelSPFrm::TSelSPFrm(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     tl->addStretch(1);
     m_fields.add(left, std::vector<FormRow>(kTotalRows.begin(), kTotalRows.begin() + 4), look);
     m_fields.add(right, std::vector<FormRow>(kTotalRows.begin() + 4, kTotalRows.end()), look);
-    top->addWidget(totals);
+    // With PWM controllers: what the arrays, held at the battery's voltage, leave short.
+    auto* totalsColumn = new QVBoxLayout;
+    totalsColumn->addWidget(totals);
+    m_pwmShort = new QLabel(this);
+    m_pwmShort->setObjectName(QStringLiteral("pwmShortfall"));
+    showShortfall(m_pwmShort, {});
+    totalsColumn->addWidget(m_pwmShort);
+    top->addLayout(totalsColumn);
 
     QPushButton* exportB = makeExportButton(
         this, QStringLiteral("Экспорт отчета о выборе солнечной батареи в текстовый документ"));
@@ -274,6 +281,7 @@ void TSelSPFrm::typeChanged() {
     const auto notice = m_sel.chooseType(m_company->currentText(), t);
     if (notice && !m_filling)
         m_prompter.information(*notice);
+    showPwmShortfall();
     updateCommands();
 }
 
@@ -306,6 +314,7 @@ void TSelSPFrm::tableChanged() {
     m_fields.setText(QStringLiteral("tilt"),
                      fmt(m_sel.rows().empty() ? std::nullopt : m_sel.suggestedTilt(), "0"));
     showArrayWarnings();
+    showPwmShortfall();
     updateCommands();
 }
 
@@ -332,6 +341,11 @@ void TSelSPFrm::showArrayWarnings() {
     }
     m_arrayWarnings->setText(lines.join(QLatin1Char('\n')));
     m_arrayWarnings->setVisible(!lines.isEmpty());
+}
+
+void TSelSPFrm::showPwmShortfall() {
+    const PwmShortfallResult r = m_sel.pwmShortfall();
+    showShortfall(m_pwmShort, r.error ? *r.error : r.shortfall ? r.shortfall->text() : QString());
 }
 
 void TSelSPFrm::updateCommands() {
@@ -561,6 +575,8 @@ void TSelSPFrm::writeReport(ReportWriter& w) const {
     totals[2].first = QStringLiteral("Общее количество панелей солнечной батареи, шт.");
     w.writePairsTable(totals);
     w.writeText(QStringLiteral("\r"));
+    if (!m_pwmShort->text().isEmpty())
+        w.writeText(m_pwmShort->text() + QStringLiteral("\r\r"));
 }
 
 void TSelSPFrm::exportReport() {

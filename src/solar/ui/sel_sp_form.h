@@ -74,6 +74,8 @@ public:
     // The figure shown beside a caption, by its short key.
     QString fieldText(const QString& key) const { return m_fields.text(key); }
     QString governingText() const;
+    // With PWM controllers, what the arrays leave short of the required power; hidden otherwise.
+    QLabel* pwmShortfallLine() const { return m_pwmShort; }
 
     // "Выбор солнечной батареи из таблицы": the tabular choice with this window's type tracked;
     // the chosen candidate's maker and type are selected here and its arrays replace the table.
@@ -87,6 +89,7 @@ private:
     void companyChanged();
     void typeChanged();
     void tableChanged();
+    void showPwmShortfall();
     void updateCommands();
     void showGrid();
     bool runArrayWindow(int row, ArrayRow& out);
@@ -104,6 +107,7 @@ private:
     QLabel* m_governs = nullptr; // the month that governs the required power, and its radiation
     QLabel* m_usual = nullptr;   // the required power per W*h a day against its usual range
     QLabel* m_arrayWarnings = nullptr; // arrays no controller of the chosen kind takes
+    QLabel* m_pwmShort = nullptr;      // what PWM controllers leave short of the required power
     void showArrayWarnings();
     QCheckBox* m_checkCharge;
     ShownRows m_fields;

@@ -66,8 +66,12 @@ TVurabFrm::TVurabFrm(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     m_missing = new QLabel(tablePage);
     m_missing->setObjectName(QStringLiteral("missing"));
     m_missing->setWordWrap(true);
-    auto* note = noteList(generationNoteLines(), 0, tablePage);
-    note->setObjectName(QStringLiteral("note"));
+    m_pwmNote = new QLabel(tablePage);
+    m_pwmNote->setObjectName(QStringLiteral("pwmNote"));
+    m_pwmNote->setWordWrap(true);
+    m_pwmNote->hide();
+    m_note = noteList(generationNoteLines(), 0, tablePage);
+    m_note->setObjectName(QStringLiteral("note"));
     auto* cycle = new QLabel(generationCycleNote(), tablePage);
     cycle->setObjectName(QStringLiteral("cycleNote"));
     cycle->setWordWrap(true);
@@ -75,8 +79,9 @@ TVurabFrm::TVurabFrm(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     tableLayout->addWidget(m_grid, 1);
     tableLayout->addWidget(m_refusal);
     tableLayout->addWidget(m_missing);
+    tableLayout->addWidget(m_pwmNote);
     tableLayout->addWidget(new QLabel(QStringLiteral("Примечание."), tablePage));
-    tableLayout->addWidget(note);
+    tableLayout->addWidget(m_note);
     tableLayout->addWidget(cycle);
     m_pages->addTab(tablePage, QStringLiteral(" Таблица расчетной выработки СЭ "));
 
@@ -139,7 +144,7 @@ TVurabFrm::TVurabFrm(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pages, 1);
     layout->addLayout(makeDialogButtons(this, info, closeRow({exportButton})).layout);
-    resize(1000, 600);
+    resize(1000, 650);
     clearChart();
 }
 
@@ -153,6 +158,14 @@ bool TVurabFrm::load() {
     showShortfall(m_refusal, m_table.refusal.value_or(QString()));
     m_missing->setText(m_table.missingNote);
     m_missing->setVisible(!m_table.missingNote.isEmpty());
+    m_pwmNote->setText(m_table.pwmNote());
+    m_pwmNote->setVisible(!m_table.refusal && m_table.pwm);
+    // The row notes, "Кшим." among them with PWM controllers, all in view.
+    const QStringList lines = m_table.noteLines();
+    m_note->clear();
+    m_note->addItems(lines);
+    m_note->setFixedHeight(int(lines.size()) * m_note->sizeHintForRow(0) +
+                           2 * m_note->frameWidth());
     m_update->setEnabled(!m_table.columns.empty());
     // The window takes the table's width within the work area; a wider table scrolls.
     resize(std::clamp(width + 60, 900, kWorkArea.width() - 26), height());
@@ -239,8 +252,10 @@ void TVurabFrm::writeReport(ReportWriter& w) {
     w.writeTitle(QStringLiteral("Таблица расчетной выработки солнечной электростанции.\r\r"));
     w.writeGridTable(m_table.grid());
     QString note = QStringLiteral("Примечание.\r");
-    for (const QString& line : generationNoteLines())
+    for (const QString& line : m_table.noteLines())
         note += line + QStringLiteral("\r");
+    if (m_table.pwm)
+        note += m_table.pwmNote() + QStringLiteral("\r");
     w.writeText(note + QStringLiteral("\r"));
     w.writeTitle(QStringLiteral("Диаграммы расчетной выработки солнечной электростанции.\r\r"));
     w.insertPicture(chartPicture());

@@ -13,6 +13,7 @@ class QBarCategoryAxis;
 class QChartView;
 class QCheckBox;
 class QLabel;
+class QListWidget;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
@@ -41,6 +42,8 @@ public:
     StringGrid* grid() const { return m_grid; }
     QLabel* refusalLine() const { return m_refusal; }
     QLabel* missingLine() const { return m_missing; }
+    // With PWM controllers, why the arrays deliver less than their rating.
+    QLabel* pwmNoteLine() const { return m_pwmNote; }
     QTabWidget* pages() const { return m_pages; }
     // " Отображаемые параметры ": one box per row but the last, in the rows' order.
     QCheckBox* parameterBox(int row) const { return m_boxes[row]; }
@@ -72,6 +75,8 @@ private:
     StringGrid* m_grid;
     QLabel* m_refusal;
     QLabel* m_missing;
+    QLabel* m_pwmNote;
+    QListWidget* m_note;
     std::vector<QCheckBox*> m_boxes;
     QSpinBox* m_monthLength;
     QCheckBox* m_auto;
