@@ -163,6 +163,29 @@ void chooseSolarBattery(TDataModule1& dm, const QString& tip, double largestArra
             refused(c.error ? *c.error : *c.information, dm);
         sel.add(arrayRow(in.row.name, rq, *c.k, c.result, sel.boptForNewRow()));
     }
+    // With PWM controllers the arrays give their string current at the battery's voltage: as the
+    // window's line says, an array of about the power it names is added (by the given-power
+    // criterion) until the arrays cover every month at that voltage.
+    for (int more = 0; more < 8; ++more) {
+        const PwmShortfallResult p = sel.pwmShortfall();
+        if (p.error)
+            refused(*p.error, dm);
+        if (!p.shortfall)
+            break;
+        const ArrayWindowInput in = sel.arrayWindowInput(-1);
+        ArrayRequest rq;
+        rq.criterion = Criterion::GivenPower;
+        rq.givenPower =
+            std::min(std::max(p.shortfall->add, sel.type()->power.value_or(0)), largestArray);
+        rq.orientation = in.row.orientation;
+        rq.tilt = in.row.tilt;
+        const ArrayCalculation c = calculateArray(in, rq);
+        if (!c.ok())
+            refused(c.error ? *c.error : *c.information, dm);
+        sel.add(arrayRow(in.row.name, rq, *c.k, c.result, sel.boptForNewRow()));
+    }
+    if (const auto p = sel.pwmShortfall(); p.shortfall)
+        refused(p.shortfall->text(), dm);
     if (const auto refusal = sel.okRefusal(true))
         refused(*refusal, dm);
     storeChoice(dm, sel.storedChoice());
@@ -236,12 +259,54 @@ void chooseBattery(TDataModule1& dm, const QString& tip) {
         refused(out.chain->problems.join(QStringLiteral(" ")), dm);
 }
 
+namespace {
+
+// The controller window's choice for one array moved to the first candidate whose terminals take
+// a larger wire than its present controller's, as the cable window's message advises; false when
+// the catalog has none.
+bool widerController(TDataModule1& dm, int row) {
+    ControllerSource s = readControllerSource(dm);
+    if (row < 0 || row >= int(s.rows.size()))
+        return false;
+    ControllerCatalog catalog(dm);
+    const QueryOrRefusal q = catalog.rowQuery(s, s.rows[row]);
+    if (!q.query)
+        return false;
+    const double present = s.rows[row].controller.section.value_or(0);
+    for (const ControllerCandidate& c : catalog.query(*q.query)) {
+        if (!c.section || !(*c.section > present))
+            continue;
+        const ChoiceResult r = applyChoice(
+            s.rows, row, c, false, s.variant,
+            catalog.chargeVoltage(c.company, c.tip, s.variant.uses, chargedBatteryType(s.variant)));
+        if (!r.error.isEmpty() || storeControllers(dm, s.rows))
+            return false;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
 // The cable window's "Выбор" with the minimum sections given: every circuit of the variant must
-// get its conductor without a message.
+// get its conductor without a message. Where a controller's terminals cannot take the cable its
+// circuit needs, the designer does what the message advises: chooses for that array a controller
+// that takes a larger wire, and the cables again.
 void chooseDemoCables(TDataModule1& dm, const CableOptions& options) {
-    const CableRun run = runCableChoice(dm, options);
-    if (const auto messages = run.messages(); !messages.empty())
-        refused(messages.front().join(QStringLiteral(" ")), dm);
+    for (int round = 0; round < 16; ++round) {
+        const CableRun run = runCableChoice(dm, options);
+        const auto messages = run.messages();
+        if (messages.empty())
+            return;
+        int row = -1;
+        for (int r = 0; r < int(run.arrays.size()) && row < 0; ++r)
+            if (run.arrays[r].kind == CableOutcome::Kind::Emptied ||
+                run.controllers[r].kind == CableOutcome::Kind::Emptied)
+                row = r;
+        if (row < 0 || !widerController(dm, row))
+            refused(messages.front().join(QStringLiteral(" ")), dm);
+    }
+    refused(QStringLiteral("кабели не подобраны"), dm);
 }
 
 void chooseDemoCables(TDataModule1& dm) {
@@ -383,7 +448,10 @@ void buildDacha(TDataModule1& dm) {
     chooseBattery(dm, QStringLiteral("AGM"));
     chooseDemoCables(dm);
     const DeviceKind B = DeviceKind::Breaker, F = DeviceKind::Fuse;
-    chooseDemoProtection(dm, {B, B, F, B, F});
+    // Breakers between the controllers and the battery: a fuse there needs 1,5 x 60 A, and the
+    // 100 A fuse that gives is above the 85 A of the cable the voltage drop asks for; a breaker's
+    // reserve of 1,2 asks 72 A, and an 80 A breaker protects that cable.
+    chooseDemoProtection(dm, {B, B, B, B, F});
 }
 
 // An automatic weather station near Astrakhan working all year: sensors, a data logger and a

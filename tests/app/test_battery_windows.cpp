@@ -98,12 +98,17 @@ TEST(BatteryWindows, SchemeViewFollowsItsChoicesAndExports) {
     BatteryDemo demo;
     TViewAKBF& w = demo.main.batterySchemeView();
     w.load();
-    // The summer house's inverters draw 108,5 A from its two strings, more than the 45 A a cell
-    // takes in charge: the discharge governs on every basis.
+    // The summer house's inverters draw 108,5 A from its two strings, 54,25 A a string: its
+    // 200 A*h cells may take 60 A in charge, so the maximum charge governs on that basis, and the
+    // discharge on the calculated charge of 45,1 A a string.
+    EXPECT_EQ(w.heading()->text(), "Распределение максимального зарядного тока АБ.");
+    EXPECT_TRUE(w.governsLine()->text().startsWith("Определяющий ток - зарядный"))
+        << w.governsLine()->text().toStdString();
+    w.setBasis(CurrentBasis::Calculated);
     EXPECT_EQ(w.heading()->text(), "Распределение разрядного тока АБ.");
     EXPECT_TRUE(w.governsLine()->text().startsWith("Определяющий ток - разрядный: 108,5 A на АБ"))
         << w.governsLine()->text().toStdString();
-    EXPECT_TRUE(w.governsLine()->text().endsWith("максимальный зарядный ток - 45 A на цепочку."));
+    EXPECT_TRUE(w.governsLine()->text().contains("54,25 A на цепочку"));
     EXPECT_TRUE(w.pane()->hasDrawing());
     w.setShown(SchemeShows::Section);
     w.setBasis(CurrentBasis::Calculated);

@@ -58,16 +58,24 @@ TEST(House, AYearRoundHouseNearYekaterinburg) {
     EXPECT_EQ(v["Pras_SP"].asFloat(), 6711);
     EXPECT_EQ(v["Cras_AKB"].asFloat(), 705.31);
 
-    // The equipment the windows offer first makes a design that passes its own test.
+    // The equipment the windows offer first makes a design that passes its own test (GEL: the
+    // only type of the starter catalog with cells large enough for one string).
     chooseInverters(dm);
     chooseSolarBattery(dm, QStringLiteral("СП-М-300-24"), 1600);
     chooseControllers(dm);
-    chooseBattery(dm, QStringLiteral("AGM"));
+    chooseBattery(dm, QStringLiteral("GEL"));
     chooseDemoCables(dm);
     chooseDemoProtection(dm, {DeviceKind::Breaker, DeviceKind::Breaker, DeviceKind::Fuse,
                               DeviceKind::Breaker, DeviceKind::Fuse});
-    EXPECT_EQ(store->count("proj_mas"), 5); // four arrays of 1 500 W and one of 900 W
-    EXPECT_EQ(v["Kol_AKB"].asInteger(), 8); // 2 x 4 batteries of 12 V 200 A*h: 800 A*h
+    // Four arrays of 1 500 W and one of 900 W for the required power, then 1 500 W and 600 W
+    // more, as the solar battery window asks, so that the PWM controllers cover it at the
+    // battery's 27 V: 30 panels, 9 000 W.
+    EXPECT_EQ(store->count("proj_mas"), 7);
+    EXPECT_EQ(v["PTotal_SP"].asFloat(), 9000);
+    // The charge current of 246 A asks for large cells: the battery window starts on 12 GEL cells
+    // of 2 V 1 500 A*h in one string (AGM blocks of 200 A*h would need five strings).
+    EXPECT_EQ(v["Kol_AKB"].asInteger(), 12);
+    EXPECT_EQ(v["KolVetv_AKB"].asInteger(), 1);
     const VariantSnapshot snapshot = currentVariantSnapshot(dm);
     const VariantTestResult t = testVariant(snapshot);
     for (const SectionRemarks& r : t.sections)

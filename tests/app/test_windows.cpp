@@ -674,17 +674,14 @@ TEST(SolarAnalysisWindow, ExplainsTheStoredPowerOfEachDemoVariant) {
         EXPECT_EQ(lime, a.searched ? 1 : 0);
         EXPECT_EQ(form.noteLine()->text(), a.note());
 
-        // Both variants charge through PWM controllers, and the arrays formed for the required
-        // power fall short of it at the battery's voltage.
-        const QLabel* pwm = form.pwmShortfallLine();
-        EXPECT_FALSE(pwm->isHidden());
-        EXPECT_TRUE(pwm->text().startsWith("ШИМ-контроллер подключает массив прямо к АБ"));
+        // Both variants charge through PWM controllers, and the demo added arrays until they
+        // cover the required power at the battery's voltage: no shortfall line.
+        EXPECT_TRUE(form.pwmShortfallLine()->isHidden());
 
         RecordingReportWriter w;
         form.writeReport(w);
         const QStringList s = w.summary();
-        ASSERT_EQ(s.size(), a.searched ? 16 : 13);
-        EXPECT_EQ(s[10], "text: " + pwm->text() + "\r\r");
+        ASSERT_EQ(s.size(), a.searched ? 15 : 12);
         EXPECT_EQ(s[1], "heading: Анализ выбора солнечной батареи.\r\r");
         EXPECT_EQ(s[3], QString("grid %1x%2").arg(q->rowCount()).arg(q->colCount()));
         EXPECT_EQ(s[5], "text: Результаты предварительного выбора.\rМесяц года: " + a.monthText() +
@@ -694,7 +691,7 @@ TEST(SolarAnalysisWindow, ExplainsTheStoredPowerOfEachDemoVariant) {
                             form.preliminaryTiltField()->text() + " град.\r\r");
         EXPECT_EQ(s[7], QString("grid %1x%2").arg(sm->rowCount()).arg(sm->colCount()));
         if (a.searched) {
-            EXPECT_TRUE(s[12].startsWith("picture "));
+            EXPECT_TRUE(s[11].startsWith("picture "));
         }
         EXPECT_EQ(s.back(), "text: " + a.exportNote() + "\r\r");
     }
@@ -718,8 +715,8 @@ TEST(SchemeViewWindow, OpensOnEveryArrayAndFollowsItsSettings) {
     form.load();
     EXPECT_TRUE(form.shortCircuit());
     EXPECT_EQ(form.title()->text(), "Распределение токов короткого замыкания панелей.");
-    ASSERT_EQ(form.arrayList()->count(), 2);
-    for (int i = 0; i < 2; ++i)
+    ASSERT_EQ(form.arrayList()->count(), 4);
+    for (int i = 0; i < 4; ++i)
         EXPECT_EQ(form.arrayList()->item(i)->checkState(), Qt::Checked);
     EXPECT_FALSE(form.pane()->picture().isNull());
     EXPECT_FALSE(form.sectionBox()->isEnabled());
@@ -749,12 +746,13 @@ TEST(SchemeViewWindow, OpensOnEveryArrayAndFollowsItsSettings) {
     EXPECT_TRUE(form.pane()->picture().isNull());
     form.autoBox()->setChecked(true);
     // No array checked: an empty picture.
-    form.arrayList()->item(1)->setCheckState(Qt::Unchecked);
+    for (int i = 1; i < form.arrayList()->count(); ++i)
+        form.arrayList()->item(i)->setCheckState(Qt::Unchecked);
     form.redraw();
     EXPECT_TRUE(form.pane()->picture().isNull());
     EXPECT_TRUE(form.pane()->message().isEmpty());
-    form.arrayList()->item(0)->setCheckState(Qt::Checked);
-    form.arrayList()->item(1)->setCheckState(Qt::Checked);
+    for (int i = 0; i < form.arrayList()->count(); ++i)
+        form.arrayList()->item(i)->setCheckState(Qt::Checked);
     form.redraw();
 
     // A scale of 0 is refused with the validated-entry message and clears the picture.

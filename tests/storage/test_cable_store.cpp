@@ -48,13 +48,7 @@ protected:
 TEST_F(CableStoreTest, TheDemoStoresWhatTheChoiceComputes) {
     for (View& v = dm->tblProj1(); !v.eof(); v.next()) {
         SCOPED_TRACE(v["VarName"].asString().toStdString());
-        // The dacha's controllers may give 60 A, 90 A with the fuses' reserve of 1,5: the fuse
-        // for that is of 100 A, above the 85 A of the 16 mm2 cable (two cores in a pipe) the
-        // drop asks for, so the demo raised the least section of that group to 25 mm2 (115 A),
-        // as the fuse window says.
-        CableOptions options;
-        if (v["VarName"].asString().startsWith(QStringLiteral("Дача")))
-            options.controllers = {true, 25};
+        const CableOptions options;
         const CableRun run = chooseCables(readCableInputs(*dm), options);
         EXPECT_TRUE(run.messages().empty());
         View& m = dm->tblProj_Mas();

@@ -162,7 +162,7 @@ TEST_F(ProtectionStoreTest, AKindDisplacesTheOtherAndDeletesClearOneOrAll) {
 TEST_F(ProtectionStoreTest, EachActionIsWrittenWholeOrNotAtAll) {
     View& m = dm->tblProj_Mas();
     ASSERT_GE(m.recordCount(), 2);
-    // Give both arrays the same strings so that the bulk copy reaches the second one, whose
+    // Give every array the same strings so that the bulk copy reaches the second one, whose
     // write then fails.
     store->exec("UPDATE proj_mas SET KolVetv = 2");
     m.refresh();
@@ -195,7 +195,7 @@ TEST_F(ProtectionStoreTest, EachActionIsWrittenWholeOrNotAtAll) {
     store->exec("DROP TRIGGER no_second");
     const BulkTargets t =
         storeDeviceChoice(*dm, DeviceKind::Breaker, Circuit::ArrayController, 0, other, true);
-    EXPECT_EQ(t.records.size(), 2u);
+    EXPECT_EQ(t.records.size(), size_t(m.recordCount()));
     for (const QVariant& x : arrayColumn("Tip_AV_mas"))
         EXPECT_EQ(x.toString(), "другой");
 }
