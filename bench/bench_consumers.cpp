@@ -62,7 +62,7 @@ ScheduleDraft build(const std::vector<Consumer>& consumers, const ScheduleInputs
     d.name = QStringLiteral("Дом");
     d.from = QStringLiteral("январь");
     d.to = QStringLiteral("декабрь");
-    fillFromConsumers(d, consumerFigures(consumers, in.nomMinutes, in.maxMinutes), in);
+    fillFromConsumers(d, consumerFigures(consumers, in.maxMinutes), in);
     return d;
 }
 
@@ -75,7 +75,7 @@ void BM_BuildFromConsumers50x4(benchmark::State& state) {
     }
     const std::vector<Consumer> consumers = toConsumers(r, *findTable(QStringLiteral("proj_ep0")));
     const ScheduleInputs in = inputs();
-    if (consumerFigures(consumers, in.nomMinutes, in.maxMinutes).intervalError) {
+    if (consumerFigures(consumers, in.maxMinutes).intervalError) {
         state.SkipWithError("the periods make no schedule");
         return;
     }

@@ -31,7 +31,7 @@ MonthlyInputs inputs() {
 void BM_ScheduleParameters288(benchmark::State& state) {
     const auto iv = fiveMinuteSchedule();
     for (auto _ : state)
-        benchmark::DoNotOptimize(scheduleParameters(iv, 30, 10));
+        benchmark::DoNotOptimize(scheduleParameters(iv, 10));
 }
 BENCHMARK(BM_ScheduleParameters288)->Unit(benchmark::kMicrosecond);
 

@@ -3,6 +3,7 @@
 #include "app/demo.h"
 #include "app/recalc.h"
 #include "app/shell.h"
+#include "data/book_figures.h"
 #include "data/catalog_csv.h"
 #include "data/data_dir.h"
 #include "data/data_module.h"
@@ -33,9 +34,9 @@ int usage(QTextStream& err, const QString& why = QString()) {
            "  tovrel-ses-data init КАТАЛОГ [--bare]     создать каталог данных (--bare: без "
            "стартовых справочников)\n"
            "  tovrel-ses-data init --demo КАТАЛОГ      то же с демонстрационным проектом\n"
-           "  tovrel-ses-data recalc КАТАЛОГ [--variant КОД]  пересчитать расчетную мощность СБ, "
-           "угол "
-           "наклона и емкость АБ вариантов\n"
+           "  tovrel-ses-data recalc КАТАЛОГ [--variant КОД]  пересчитать суточные графики "
+           "вариантов (мощности, помесячные параметры, итоги нагрузок), расчетную мощность СБ, "
+           "угол наклона и емкость АБ; без --variant - и параметры графиков справочников\n"
            "  tovrel-ses-data test КАТАЛОГ [--variant КОД]    протестировать варианты (только "
            "чтение)\n"
            "  tovrel-ses-data check КАТАЛОГ            проверить базу и вывести число записей "
@@ -113,6 +114,25 @@ std::optional<QString> variantOption(const Words& w, QString& problem) {
     return QString::number(kod);
 }
 
+// "Суточный график "Летний сезон" нагрузки "Дом": Pnom30min 170 -> 320 Вт, ...": the figures
+// of a rebuilt schedule that changed.
+QString scheduleChangeText(const ScheduleFigureChange& c) {
+    QStringList moved;
+    const auto add = [&moved](const char* name, double before, double after, const char* unit) {
+        if (before != after)
+            moved << QStringLiteral("%1 %2 -> %3 %4")
+                         .arg(QString::fromLatin1(name), numberToText(before), numberToText(after),
+                              QString::fromUtf8(unit));
+    };
+    add("Wp_sut", c.before.wpSut, c.after.wpSut, "Вт*ч");
+    add("Pnom30min", c.before.pnom, c.after.pnom, "Вт");
+    add("Pmax10min", c.before.pmax, c.after.pmax, "Вт");
+    const QString owner = c.load.isEmpty() ? QStringLiteral("нагрузки постоянного напряжения")
+                                           : QStringLiteral("нагрузки \"%1\"").arg(c.load);
+    return QStringLiteral("Суточный график \"%1\" %2: %3")
+        .arg(c.schedule, owner, moved.join(QStringLiteral(", ")));
+}
+
 int recalc(const QString& dir, const std::optional<QString>& variant, QTextStream& out,
            QTextStream& err) {
     DataDirLock lock(dir);
@@ -124,9 +144,10 @@ int recalc(const QString& dir, const std::optional<QString>& variant, QTextStrea
     // they are written.
     QString report;
     QTextStream told(&report);
+    // What a refused row said, for the message of a cancelled run.
+    RecordingPrompter prompter;
     try {
         auto store = Store::open(dir);
-        RecordingPrompter prompter;
         TDataModule1 dm(*store, prompter);
         View& projects = dm.tblProj0();
         View& variants = dm.tblProj1();
@@ -136,23 +157,37 @@ int recalc(const QString& dir, const std::optional<QString>& variant, QTextStrea
                 if (variant && variants.currentKey().toString() != *variant)
                     continue;
                 found = true;
-                if (!rebuildMonthlyRows(dm))
-                    told << "  Помесячные параметры суточных графиков не пересчитаны.\n";
-                const ChainResult r = runRecalcChain(dm);
+                const VariantRecalc v = recalcVariant(dm);
+                const ChainResult& r = v.chain;
                 told << "Вариант " << variants.currentKey().toString() << " \""
                      << variants["VarName"].asString() << "\" (проект \""
                      << projects["Name"].asString() << "\"): Pras_SP = " << figure(r.pras)
                      << " Вт, B = " << figure(r.tilt) << " град., Cras_AKB = " << figure(r.capacity)
                      << " А*ч\n";
+                for (const ScheduleFigureChange& c : v.schedules.changes)
+                    told << "  " << scheduleChangeText(c) << "\n";
+                if (v.schedules.dcChoiceCleared)
+                    told << "  Мощности нагрузок постоянного напряжения изменились: кабель и "
+                            "защита цепи \"АБ - нагрузка постоянного напряжения\" сброшены, "
+                            "выберите их заново.\n";
+                for (const QString& load : v.unfitInverters)
+                    told << "  Инвертор нагрузки \"" << load
+                         << "\" не удовлетворяет ее мощностям: выберите инвертор заново.\n";
                 for (const QString& p : r.problems)
                     told << "  " << p << "\n";
                 complete = complete && r.problems.isEmpty();
             }
         }
+        // The books' schedules follow the same rule; they belong to no variant.
+        if (!variant)
+            buildBookFigures(*store);
         tr.commit();
     } catch (const DbError& e) {
-        err << e.message() << "\n"
-            << "Пересчет отменен: ни один вариант не изменен, база данных осталась прежней.\n";
+        err << e.message() << "\n";
+        for (const RecordingPrompter::Entry& entry : prompter.entries())
+            if (entry.kind == RecordingPrompter::Kind::Error && entry.text != e.message())
+                err << entry.text << "\n";
+        err << "Пересчет отменен: ни один вариант не изменен, база данных осталась прежней.\n";
         return 1;
     }
     told.flush();

@@ -101,7 +101,7 @@ void consumerSchedule(TDataModule1& dm, bool ac, const char* name, const char* f
     const std::vector<Consumer> list = currentConsumers(dm, ac);
     if (const auto e = testConsumerPeriods(list))
         refused(*e, dm);
-    const ConsumerFigures made = consumerFigures(list, in.nomMinutes, in.maxMinutes);
+    const ConsumerFigures made = consumerFigures(list, in.maxMinutes);
     if (made.intervalError)
         refused(*made.intervalError, dm);
     fillFromConsumers(d, made, in);

@@ -3,6 +3,7 @@
 #include "load/rebuild.h"
 #include "solar/sizing_store.h"
 #include "storage/capacity_store.h"
+#include "storage/inverter_ops.h"
 
 namespace ses {
 
@@ -62,6 +63,31 @@ std::optional<ChainResult> runWithChain(TDataModule1& dm, ChainTrigger trigger,
             QStringLiteral("Помесячные параметры суточных графиков не пересчитаны: один из "
                            "графиков не может быть сохранен."));
     ChainResult r = runRecalcChain(dm);
+    tr.commit();
+    return r;
+}
+
+VariantRecalc recalcVariant(TDataModule1& dm) {
+    Transaction tr(dm.store());
+    VariantRecalc r;
+    const std::optional<ScheduleRebuild> rebuilt = rebuildScheduleFigures(dm);
+    if (!rebuilt)
+        throw DbError(DbError::Kind::General,
+                      QStringLiteral("Суточные графики варианта расчета не пересчитаны: один из "
+                                     "графиков или параметры нагрузки не могут быть сохранены."));
+    r.schedules = *rebuilt;
+    r.chain = runRecalcChain(dm);
+    // A load's powers may have grown past the inverter chosen for the old ones.
+    const InverterVariant variant = readInverterVariant(dm);
+    for (const InverterLoad& load : readInverterLoads(dm)) {
+        if (load.stored.name.isEmpty())
+            continue;
+        const CatalogInverter chosen{
+            load.stored, variant.uses ? std::optional<double>(*variant.uses) : std::nullopt,
+            variant.uvuh ? std::optional<double>(*variant.uvuh) : std::nullopt};
+        if (!fitsTypeList(chosen, inverterRequirement(load, variant)))
+            r.unfitInverters << load.name;
+    }
     tr.commit();
     return r;
 }

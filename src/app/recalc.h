@@ -3,6 +3,7 @@
 // capacity kept in step with its loads.
 
 #include "data/data_module.h"
+#include "load/rebuild.h"
 
 #include <functional>
 #include <optional>
@@ -29,5 +30,16 @@ enum class ChainTrigger { VariantEdited, AcDispatcherClosed, DcDispatcherClosed,
 // counts as a change. Returns the chain's result, or nullopt when nothing changed.
 std::optional<ChainResult> runWithChain(TDataModule1& dm, ChainTrigger trigger,
                                         const std::function<bool()>& writes);
+
+// The data tool's recalculation of the current variant: its schedules rebuilt under the current
+// rules (figures, monthly rows, load totals), then the chain, in one transaction.
+struct VariantRecalc {
+    ScheduleRebuild schedules;
+    ChainResult chain;
+    // The AC loads whose stored inverter no longer meets their rebuilt powers, by name.
+    QStringList unfitInverters;
+};
+// Throws DbError (nothing changed) when a schedule or a total cannot be stored.
+VariantRecalc recalcVariant(TDataModule1& dm);
 
 } // namespace ses

@@ -12,8 +12,8 @@ namespace ses {
 class View;
 
 struct ProgramSettings {
-    int pnomTime = 30;      // SutGr_Pnom_Time: nominal-load window of a schedule, minutes
-    int pmaxTime = 10;      // SutGr_Pmax_Time: maximum-load window, minutes
+    int pnomTime = 30;      // SutGr_Pnom_Time: nominal-load window, minutes (captions only)
+    int pmaxTime = 10;      // SutGr_Pmax_Time: maximum-load window, minutes: longer is nominal
     int kproizTable = 1;    // KproizTable: 0 = Kproiz (table 1), 1 = Kproiz1 (table 2)
     int scoreIsp = 0;       // Score_Isp: PWM array current from 0 = Imp, 1 = Isc
     int optimUgolRejim = 0; // OptimUgolRejim: 0 = tilts computed, 1 = typed by hand

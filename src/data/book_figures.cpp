@@ -10,17 +10,10 @@ namespace ses {
 
 namespace {
 
-std::pair<int, int> loadWindows(Store& store) {
-    int nom = 30, max = 10;
-    QSqlQuery q =
-        store.select(QStringLiteral("SELECT SutGr_Pnom_Time, SutGr_Pmax_Time FROM param"));
-    if (q.next()) {
-        if (!q.value(0).isNull())
-            nom = q.value(0).toInt();
-        if (!q.value(1).isNull())
-            max = q.value(1).toInt();
-    }
-    return {nom, max};
+// The maximum-load window of the settings, minutes (10 while there is none).
+int maxLoadWindow(Store& store) {
+    QSqlQuery q = store.select(QStringLiteral("SELECT SutGr_Pmax_Time FROM param"));
+    return q.next() && !q.value(0).isNull() ? q.value(0).toInt() : 10;
 }
 
 QVariantList keys(Store& store, const QString& table) {
@@ -66,7 +59,7 @@ std::vector<Consumer> readBookConsumers(Store& store, bool ac, const QVariant& s
 }
 
 void buildBookFigures(Store& store, const QStringList& scheduleTables) {
-    const auto [nom, max] = loadWindows(store);
+    const int max = maxLoadWindow(store);
     const auto wanted = [&](const QString& table) {
         return scheduleTables.isEmpty() || scheduleTables.contains(table);
     };
@@ -94,7 +87,7 @@ void buildBookFigures(Store& store, const QStringList& scheduleTables) {
             continue;
         for (const QVariant& key : keys(store, table)) {
             const std::vector<Consumer> consumers = readBookConsumers(store, ac, key);
-            const BookScheduleBuild b = buildBookSchedule(consumers, nom, max);
+            const BookScheduleBuild b = buildBookSchedule(consumers, max);
             const bool ok = !consumers.empty() && b.ok();
             write(table, key, ok ? std::optional(b.params) : std::nullopt, b.peak,
                   ac ? std::optional(b.clearSinus) : std::nullopt);
@@ -112,8 +105,8 @@ void buildBookFigures(Store& store, const QStringList& scheduleTables) {
                             numberToText(q.value(2).toDouble())});
         const bool ok = !rows.empty() && testIntervals(rows).ok;
         write(QStringLiteral("sSut0"), key,
-              ok ? std::optional(scheduleParameters(parseIntervals(rows), nom, max)) : std::nullopt,
-              0, std::nullopt);
+              ok ? std::optional(scheduleParameters(parseIntervals(rows), max)) : std::nullopt, 0,
+              std::nullopt);
     }
 }
 

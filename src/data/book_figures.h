@@ -21,7 +21,7 @@ std::vector<Consumer> readBookConsumers(Store& store, bool ac, const QVariant& s
 // Builds and writes the figures of every schedule of the three books (only of the books whose
 // schedule tables are named: sSut0, sSutEP0, sSutEP12_0); a schedule without rows to build from,
 // or whose rows fail the tests, gets empty figures. Runs inside the caller's transaction; the
-// load windows (param) of the settings, else 30 and 10 minutes.
+// maximum-load window (param) of the settings, else 10 minutes.
 void buildBookFigures(Store& store, const QStringList& scheduleTables = {});
 
 } // namespace ses

@@ -189,8 +189,7 @@ std::vector<Consumer> currentConsumers(TDataModule1& dm, bool ac, ConsumerPlace 
     return toConsumers(readConsumerRecords(dm, t), def(t.consumers));
 }
 
-ConsumerFigures consumerFigures(const std::vector<Consumer>& consumers, int nomMinutes,
-                                int maxMinutes) {
+ConsumerFigures consumerFigures(const std::vector<Consumer>& consumers, int maxMinutes) {
     ConsumerFigures f;
     f.intervals = buildFromConsumers(consumers);
     f.peak = peakFromConsumers(consumers);
@@ -214,7 +213,7 @@ ConsumerFigures consumerFigures(const std::vector<Consumer>& consumers, int nomM
         f.intervalError = t.message;
         return f;
     }
-    f.params = scheduleParameters(parseIntervals(f.intervals), nomMinutes, maxMinutes);
+    f.params = scheduleParameters(parseIntervals(f.intervals), maxMinutes);
     return f;
 }
 

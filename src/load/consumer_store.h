@@ -76,8 +76,8 @@ struct ConsumerFigures {
     std::optional<QString> intervalError;
 };
 // Empty intervals (and zero figures) without any period.
-ConsumerFigures consumerFigures(const std::vector<Consumer>& consumers, int nomMinutes,
-                                int maxMinutes);
+// maxMinutes: the maximum-load window (scheduleParameters).
+ConsumerFigures consumerFigures(const std::vector<Consumer>& consumers, int maxMinutes);
 
 // Fills a draft (name and month range set) with what the consumers make of it: their intervals,
 // the energy and powers, the monthly rows of its range, the peak and the pure-sine flag.

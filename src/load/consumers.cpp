@@ -227,8 +227,7 @@ PeriodResult generatePeriods(const PeriodInputs& in) {
     return r;
 }
 
-BookScheduleBuild buildBookSchedule(const std::vector<Consumer>& consumers, int nomMinutes,
-                                    int maxMinutes) {
+BookScheduleBuild buildBookSchedule(const std::vector<Consumer>& consumers, int maxMinutes) {
     BookScheduleBuild b;
     b.periodError = testConsumerPeriods(consumers);
     if (b.periodError)
@@ -239,7 +238,7 @@ BookScheduleBuild buildBookSchedule(const std::vector<Consumer>& consumers, int 
         b.intervalError = t.message;
         return b;
     }
-    b.params = scheduleParameters(parseIntervals(b.intervals), nomMinutes, maxMinutes);
+    b.params = scheduleParameters(parseIntervals(b.intervals), maxMinutes);
     b.peak = peakFromConsumers(consumers);
     b.clearSinus = std::any_of(consumers.begin(), consumers.end(),
                                [](const Consumer& c) { return c.clearSinus; });

@@ -51,8 +51,7 @@ struct BookScheduleBuild {
     bool clearSinus = false;
     bool ok() const { return !periodError && !intervalError; }
 };
-BookScheduleBuild buildBookSchedule(const std::vector<Consumer>& consumers, int nomMinutes,
-                                    int maxMinutes);
+BookScheduleBuild buildBookSchedule(const std::vector<Consumer>& consumers, int maxMinutes);
 
 // What a book schedule shows when it becomes current while browsing: its figures (Wp_sut,
 // Pnom30min, Pmax10min, Ppik) are emptied by every change of its consumers, so while any of them

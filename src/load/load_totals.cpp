@@ -161,13 +161,13 @@ IntervalTexts CombinedSchedule::texts() const {
 }
 
 CombinedSchedule combinedSchedule(const std::vector<TotalsSchedule>& sources,
-                                  const DaylightRow* daylight, int nomMinutes, int maxMinutes) {
+                                  const DaylightRow* daylight, int maxMinutes) {
     CombinedSchedule c;
     for (const TotalsSchedule& s : sources)
         c.intervals = mergeIntoProfile(c.intervals, s.intervals, 1);
     if (c.intervals.empty())
         return c;
-    c.params = scheduleParameters(c.intervals, nomMinutes, maxMinutes);
+    c.params = scheduleParameters(c.intervals, maxMinutes);
     if (daylight)
         c.darkEnergy = darkEnergy(c.intervals, {{0, daylight->sunrise}, {daylight->sunset, 24}});
     return c;
@@ -571,8 +571,7 @@ MonthTotals monthTotals(const TotalsInput& in, const QString& month, const Remar
     MonthTotals m;
     m.sources = monthSources(in.schedules, month);
     m.consumers = consumerTable(m.sources);
-    m.combined =
-        combinedSchedule(m.sources, daylightOf(in.daylight, month), in.nomMinutes, in.maxMinutes);
+    m.combined = combinedSchedule(m.sources, daylightOf(in.daylight, month), in.maxMinutes);
     if (m.combined.params)
         fillDetails(m, m.combined.params->pnom, m.combined.params->pmax, params,
                     TotalsWindow::Monthly);

@@ -34,7 +34,7 @@ struct TotalsSchedule {
 struct TotalsInput {
     std::vector<TotalsSchedule> schedules; // AC loads in stored order, then the DC schedules
     std::vector<DaylightRow> daylight;     // proj_sunday
-    int nomMinutes = 30, maxMinutes = 10;  // param.SutGr_Pnom_Time, SutGr_Pmax_Time
+    int maxMinutes = 10;                   // param.SutGr_Pmax_Time
 };
 
 // The two windows differ in their leading columns and in one remark text.
@@ -89,7 +89,7 @@ struct CombinedSchedule {
 // The superposition of the sources' interval tables in turn (mergeIntoProfile), with the
 // schedule figures of the result and its energy in [0, V] and [Z, 24] of the day-light row.
 CombinedSchedule combinedSchedule(const std::vector<TotalsSchedule>& sources,
-                                  const DaylightRow* daylight, int nomMinutes, int maxMinutes);
+                                  const DaylightRow* daylight, int maxMinutes);
 
 // ------------------------------------------------------------------ detail tables
 

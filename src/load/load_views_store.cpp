@@ -95,14 +95,9 @@ std::vector<DaylightRow> infoDaylight(TDataModule1& dm, bool fromBook, int varia
 
 TotalsInput readTotalsInput(TDataModule1& dm, int variantKod) {
     TotalsInput in;
-    QSqlQuery p =
-        dm.store().select(QStringLiteral("SELECT SutGr_Pnom_Time, SutGr_Pmax_Time FROM param"));
-    if (p.next()) {
-        if (!p.value(0).isNull())
-            in.nomMinutes = p.value(0).toInt();
-        if (!p.value(1).isNull())
-            in.maxMinutes = p.value(1).toInt();
-    }
+    QSqlQuery p = dm.store().select(QStringLiteral("SELECT SutGr_Pmax_Time FROM param"));
+    if (p.next() && !p.value(0).isNull())
+        in.maxMinutes = p.value(0).toInt();
     QSqlQuery sun = rowsOf(dm, QStringLiteral("MonthName, Voshod10, Zakat10, TempAB"),
                            QStringLiteral("proj_sunday"), variantKod);
     while (sun.next())

@@ -81,18 +81,18 @@ std::vector<Interval> parseIntervals(const IntervalTexts& rows) {
     return r;
 }
 
-ScheduleParams scheduleParameters(const std::vector<Interval>& intervals, int nomMinutes,
-                                  int maxMinutes, ScheduleForm form) {
-    const double hnom = p3(nomMinutes / 60.0);
+ScheduleParams scheduleParameters(const std::vector<Interval>& intervals, int maxMinutes,
+                                  ScheduleForm form) {
     const double hmax = p3(maxMinutes / 60.0);
     ScheduleParams s;
     for (const Interval& i : intervals) {
         s.wpSut += p3((i.t2 - i.t1) * i.p);
         const double d = h3(i.t2 - i.t1);
-        // An interval between the two windows counts for neither power.
-        if (d > hnom)
+        // An inverter holds its maximum power only for the maximum-load window; whatever lasts
+        // longer (a 20-minute pump run too) it must carry at its nominal power.
+        if (d > hmax)
             s.pnom = std::max(s.pnom, i.p);
-        if (d <= hmax)
+        else
             s.pmax = std::max(s.pmax, i.p);
     }
     s.wpSut = whole(s.wpSut);
@@ -280,7 +280,7 @@ void completeMonthlyRow(MonthlyRow& row, double wp, const MonthlyInputs& in, Reg
 MonthlyResult monthlyRows(const std::vector<Interval>& intervals, const QString& from,
                           const QString& to, const MonthlyInputs& in) {
     MonthlyResult res;
-    res.params = scheduleParameters(intervals, in.nomMinutes, in.maxMinutes);
+    res.params = scheduleParameters(intervals, in.maxMinutes);
     const double wp = res.params.wpSut;
     monthlyInputProblems(in, res.problems);
     RegionCarry carry;

@@ -38,11 +38,13 @@ struct ScheduleParams {
     double pnom = 0;  // W
     double pmax = 0;  // W
 };
-// Daily energy and nominal and maximum powers; nomMinutes and maxMinutes are the two windows.
-// The triple-list form (stored schedules) also rounds the powers to whole watts.
+// Daily energy and nominal and maximum powers. maxMinutes is the maximum-load window, the
+// time an inverter delivers its maximum power: an interval not longer than it offers its power
+// to the maximum power, a longer one to the nominal power, which the inverter carries without a
+// time limit. The triple-list form (stored schedules) also rounds the powers to whole watts.
 enum class ScheduleForm { Table, TripleList };
-ScheduleParams scheduleParameters(const std::vector<Interval>& intervals, int nomMinutes,
-                                  int maxMinutes, ScheduleForm form = ScheduleForm::Table);
+ScheduleParams scheduleParameters(const std::vector<Interval>& intervals, int maxMinutes,
+                                  ScheduleForm form = ScheduleForm::Table);
 
 using Period = std::pair<double, double>; // [from, to] hours
 
@@ -73,15 +75,16 @@ struct RegionMonth {
     double tilt = 0;      // B, degrees
 };
 struct MonthlyInputs {
-    int nomMinutes = 30, maxMinutes = 10; // param.SutGr_Pnom_Time, SutGr_Pmax_Time
-    bool dailyCycle = true;               // SutCikl
-    double hoursWithoutSun = 24;          // KolHourWithoutSun, K
-    double uses = 24;                     // system voltage, V
-    double depthOfDischarge = 30;         // GlubRazryad_AKB, %
-    double batteryLosses = 20;            // Poteri_AKB, %
-    double controllerLosses = 10;         // Poteri_Ctrl, %
-    bool panelTemperature = false;        // UchetKdifP_SP
-    double kdifP = -0.47;                 // KdifP_SP, %/degree
+    // param.SutGr_Pnom_Time (shown in the captions only) and SutGr_Pmax_Time, minutes
+    int nomMinutes = 30, maxMinutes = 10;
+    bool dailyCycle = true;        // SutCikl
+    double hoursWithoutSun = 24;   // KolHourWithoutSun, K
+    double uses = 24;              // system voltage, V
+    double depthOfDischarge = 30;  // GlubRazryad_AKB, %
+    double batteryLosses = 20;     // Poteri_AKB, %
+    double controllerLosses = 10;  // Poteri_Ctrl, %
+    bool panelTemperature = false; // UchetKdifP_SP
+    double kdifP = -0.47;          // KdifP_SP, %/degree
     double kspSummer = 0.5, kspWinter = 0.7;
     double kinv = 1;                           // inverter efficiency of an AC load, 1 for DC
     QString region;                            // for messages

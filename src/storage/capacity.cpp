@@ -203,9 +203,8 @@ void profilePowers(const CapacityInputs& in, int monthIdx, CapacityMonth& cm,
     }
     const double dark = st.dailyCycle ? d->sunrise + 24 - d->sunset : st.hoursWithoutSun;
     cm.darkWindows = darkWindows(d->sunset, dark);
-    const ScheduleParams powers =
-        scheduleParameters(clipToWindows(profile, cm.darkWindows), st.nomMinutes, st.maxMinutes,
-                           ScheduleForm::TripleList);
+    const ScheduleParams powers = scheduleParameters(clipToWindows(profile, cm.darkWindows),
+                                                     st.maxMinutes, ScheduleForm::TripleList);
     cm.pnom = powers.pnom;
     cm.pmax = powers.pmax;
     cm.ppeak = 0;

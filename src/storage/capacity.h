@@ -24,7 +24,7 @@ struct StorageSettings {
     double krazrNom = 10, krazrMax = 5, krazrPik = 1; // hours of each discharge current
     bool dailyCycle = true;                           // SutCikl
     double hoursWithoutSun = 24;                      // KolHourWithoutSun, K
-    int nomMinutes = 30, maxMinutes = 10;             // param.SutGr_Pnom_Time, SutGr_Pmax_Time
+    int maxMinutes = 10;                              // param.SutGr_Pmax_Time
 };
 
 // A stored monthly row of a schedule: what it draws over the longest run of hours without sun.

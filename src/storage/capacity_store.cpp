@@ -96,14 +96,9 @@ CapacityInputs capacityInputs(TDataModule1& dm, int variantKod) {
     const bool useUser = v.value(11).toInt() != 0;
     const std::optional<double> user = opt(v.value(12));
 
-    QSqlQuery p =
-        dm.store().select(QStringLiteral("SELECT SutGr_Pnom_Time, SutGr_Pmax_Time FROM param"));
-    if (p.next()) {
-        if (!p.value(0).isNull())
-            s.nomMinutes = p.value(0).toInt();
-        if (!p.value(1).isNull())
-            s.maxMinutes = p.value(1).toInt();
-    }
+    QSqlQuery p = dm.store().select(QStringLiteral("SELECT SutGr_Pmax_Time FROM param"));
+    if (p.next() && !p.value(0).isNull())
+        s.maxMinutes = p.value(0).toInt();
     QSqlQuery sun = dm.store().select(
         QStringLiteral("SELECT MonthName, Voshod10, Zakat10, TempAB FROM proj_sunday "
                        "WHERE Kod0 = ? ORDER BY Kod"),

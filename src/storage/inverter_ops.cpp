@@ -3,6 +3,7 @@
 #include "data/data_module.h"
 #include "data/queries.h"
 #include "lib/kinv.h"
+#include "load/rebuild.h"
 
 #include <stdexcept>
 
@@ -212,6 +213,13 @@ bool storeInverterChoice(TDataModule1& dm, const std::vector<InverterChoice>& ch
                 for (const QString& column : inverterCircuitColumns())
                     loads[column].clear();
             if (!loads.post())
+                return false;
+            // The load's monthly rows divide its battery capacity and panel power by Kinv: with
+            // another efficiency they are rebuilt, so that they agree with the chain that follows.
+            const double kinvBefore =
+                kinv(variant.useUserKpd, variant.userKpd, before[row].stored.kpd);
+            const double kinvAfter = kinv(variant.useUserKpd, variant.userKpd, c.kpd);
+            if (kinvAfter != kinvBefore && !rebuildLoadMonthlyRows(dm))
                 return false;
         }
         tr.commit();

@@ -44,7 +44,8 @@ double acLoadKinv(TDataModule1& dm, int row);
 // Stores the choice of every AC load of the current variant (one entry per load, in table
 // order): maker, type, powers, waveform and the inverter's own efficiency; Uvh_Inv := Uses,
 // Uvuh_Inv := Uvuh. For the loads whose inverter changed (inverterChanged) the battery-to-
-// inverter cable, breaker and fuse are cleared: they were sized for the old inverter. One
+// inverter cable, breaker and fuse are cleared: they were sized for the old inverter. The loads
+// whose Kinv changed get the monthly rows of their schedules rebuilt with the new one. One
 // transaction: every load or none. An incomplete choice, an unusable efficiency or a variant
 // without its voltages is refused with a message through the data module's prompter, and
 // nothing is written. Throws std::invalid_argument when the entries do not match the loads.

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <algorithm>
 
@@ -37,6 +38,31 @@ protected:
     std::unique_ptr<Store> store;
     std::unique_ptr<TDataModule1> dm;
     std::unique_ptr<Shell> shell;
+
+    // Every monthly row of the AC schedules (or DC), keys left out, in stored order.
+    QStringList storedMonthlyRows(bool ac) {
+        QSqlQuery q(store->db());
+        EXPECT_TRUE(q.exec(ac ? "SELECT * FROM proj_gr_prm ORDER BY Kod0, Kod"
+                              : "SELECT * FROM proj_gr12_prm ORDER BY Kod0, Kod"));
+        QStringList rows;
+        while (q.next()) {
+            QStringList cells;
+            for (int c = 1; c < q.record().count(); ++c)
+                cells << q.value(c).toString();
+            rows << cells.join('|');
+        }
+        return rows;
+    }
+    // One value of the store.
+    QVariant value(const QString& sql) {
+        QSqlQuery q(store->db());
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
+        return q.next() ? q.value(0) : QVariant();
+    }
+    void refreshViews() {
+        for (const char* t : {"project1", "proj_inv", "proj_graf0", "proj_graf12_0"})
+            dm->tbl(t).refresh();
+    }
 };
 
 TEST_F(RecalcTest, SizesTheDemoAndEmptiesAVariantWithoutLoads) {
@@ -251,6 +277,86 @@ TEST_F(RecalcTest, MonthlyRowsFollowTheVariantsDaylightHours) {
     View& dcMonths = dm->tbl("proj_gr12_prm");
     dcMonths.first();
     EXPECT_EQ(dcMonths["Period_dark"].asString(), "0 - 7; 19 - 24");
+}
+
+// The monthly rows divide by the load's inverter efficiency: choosing an inverter of another
+// efficiency rebuilds them with the choice, so that they are what a fresh rebuild makes.
+TEST_F(RecalcTest, MonthlyRowsFollowTheChosenInvertersEfficiency) {
+    buildDemoProject(*shell);
+    View& v = dm->tblProj1();
+    // The demo's stored rows already agree with its chosen inverters.
+    for (v.first(); !v.eof(); v.next()) {
+        const QStringList ac = storedMonthlyRows(true), dc = storedMonthlyRows(false);
+        ASSERT_TRUE(rebuildMonthlyRows(*dm));
+        EXPECT_EQ(storedMonthlyRows(true), ac) << v["VarName"].asString().toStdString();
+        EXPECT_EQ(storedMonthlyRows(false), dc);
+    }
+    v.first();
+    const QStringList before = storedMonthlyRows(true), dcBefore = storedMonthlyRows(false);
+    std::vector<InverterChoice> choices;
+    for (const InverterLoad& l : readInverterLoads(*dm))
+        choices.push_back(l.stored);
+    ASSERT_EQ(choices.size(), 2u);
+    choices[0].kpd = 0.8; // the house load gets a worse inverter; the pump keeps its own
+    ASSERT_TRUE(runWithChain(*dm, ChainTrigger::InvertersChosen,
+                             [&] { return storeInverterChoice(*dm, choices); }));
+    const QStringList chosen = storedMonthlyRows(true);
+    EXPECT_NE(chosen, before);
+    EXPECT_EQ(storedMonthlyRows(false), dcBefore); // DC loads have no inverter
+    ASSERT_TRUE(rebuildMonthlyRows(*dm));
+    EXPECT_EQ(storedMonthlyRows(true), chosen);
+}
+
+// A database written when intervals between 10 and 30 minutes counted for neither power: its
+// stored figures change only when the schedules are rebuilt, and the rebuild names what moved.
+TEST_F(RecalcTest, RecalcRebuildsSchedulesStoredUnderAnOlderRule) {
+    buildDemoProject(*shell);
+    const QString house = "(SELECT Kod FROM proj_inv WHERE Nagr_Name = 'Дом: освещение и быт')";
+    // The house's fridge runs 15 minutes an hour; the old figures were those of 20,25-21 h.
+    ASSERT_EQ(value("SELECT Pnom30min FROM proj_graf0 WHERE Kod0 = " + house).toDouble(), 320);
+    store->exec("UPDATE proj_graf0 SET Pnom30min = 170, Pmax10min = 170 WHERE Kod0 = " + house);
+    store->exec("UPDATE proj_inv SET Pnom30min = 170, Pmax10min = 170 WHERE Kod = " + house);
+    // The station's DC schedule made a typed one: no intervals, its own figures.
+    store->exec("DELETE FROM proj_graf12_1 WHERE Kod0 IN (SELECT g.Kod FROM proj_graf12_0 g JOIN "
+                "project1 p ON g.Kod0 = p.Kod WHERE p.VarName = 'Метеостанция (круглый год)')");
+    store->exec("UPDATE proj_graf12_0 SET Pnom30min = 99 WHERE Kod0 = (SELECT Kod FROM project1 "
+                "WHERE VarName = 'Метеостанция (круглый год)')");
+    refreshViews();
+
+    View& v = dm->tblProj1();
+    v.first();
+    const VariantRecalc dacha = recalcVariant(*dm);
+    ASSERT_EQ(dacha.schedules.changes.size(), 1u);
+    const ScheduleFigureChange& c = dacha.schedules.changes[0];
+    EXPECT_EQ(c.load, "Дом: освещение и быт");
+    EXPECT_EQ(c.schedule, "Летний сезон");
+    EXPECT_EQ(c.before.pnom, 170);
+    EXPECT_EQ(c.after.pnom, 320);
+    EXPECT_EQ(c.after.pmax, 320);
+    EXPECT_EQ(c.after.wpSut, c.before.wpSut);
+    EXPECT_EQ(value("SELECT Pnom30min FROM proj_inv WHERE Kod = " + house).toDouble(), 320);
+    EXPECT_EQ(value("SELECT Pmax10min FROM proj_inv WHERE Kod = " + house).toDouble(), 320);
+    EXPECT_TRUE(dacha.unfitInverters.isEmpty()); // the demo chose for 320 W
+    EXPECT_FALSE(dacha.schedules.dcChoiceCleared);
+    // A second run finds nothing to change.
+    EXPECT_TRUE(recalcVariant(*dm).schedules.changes.empty());
+
+    // An inverter chosen for the old figures is named.
+    store->exec("UPDATE proj_inv SET Pnom_Inv = 200 WHERE Kod = " + house);
+    refreshViews();
+    v.first();
+    EXPECT_EQ(recalcVariant(*dm).unfitInverters, QStringList({"Дом: освещение и быт"}));
+
+    // The typed schedule keeps what was typed; its monthly rows are rebuilt all the same.
+    v.next();
+    ASSERT_EQ(v["VarName"].asString(), "Метеостанция (круглый год)");
+    const VariantRecalc station = recalcVariant(*dm);
+    EXPECT_TRUE(station.schedules.changes.empty());
+    EXPECT_EQ(dm->tbl("proj_graf12_0")["Pnom30min"].asFloat(), 99);
+    EXPECT_EQ(v["Pnom30min"].asFloat(), 99); // the variant's DC figures follow it
+    EXPECT_TRUE(station.schedules.dcChoiceCleared);
+    EXPECT_TRUE(v["Skab_akb"].isNull());
+    EXPECT_FALSE(dm->tbl("proj_gr12_prm").isEmpty());
 }
 
 } // namespace

@@ -186,6 +186,54 @@ TEST(Csv, QuotingAndLineNumbers) {
 
 namespace {
 
+// A directory written when intervals between the maximum and the nominal window counted for
+// neither power: recalc rebuilds the schedules and the books' figures and says what moved.
+TEST(DataTool, RecalcRebuildsSchedulesAndBooksStoredUnderAnOlderRule) {
+    ensureApp();
+    QTemporaryDir tmp;
+    const QString dir = tmp.path() + "/Data";
+    ASSERT_EQ(runTool({"init", "--demo", dir}).code, 0);
+    const auto column = [&dir](const QString& sql) {
+        auto store = Store::openReadOnly(dir);
+        QSqlQuery q = store->select(sql);
+        QStringList values;
+        while (q.next())
+            values << q.value(0).toString();
+        return values;
+    };
+    const char* house = "(SELECT Kod FROM proj_inv WHERE Nagr_Name = 'Дом: освещение и быт')";
+    const QStringList books = column("SELECT Pnom30min FROM sSut0 ORDER BY Kod");
+    ASSERT_FALSE(books.isEmpty());
+    {
+        auto store = Store::open(dir);
+        store->exec(QStringLiteral("UPDATE proj_graf0 SET Pnom30min = 170, Pmax10min = 170 "
+                                   "WHERE Kod0 = %1")
+                        .arg(house));
+        store->exec(
+            QStringLiteral("UPDATE proj_inv SET Pnom30min = 170, Pmax10min = 170 WHERE Kod = %1")
+                .arg(house));
+        store->exec(QStringLiteral("UPDATE sSut0 SET Pnom30min = 1"));
+    }
+    ToolRun r = runTool({"recalc", dir});
+    ASSERT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("  Суточный график \"Летний сезон\" нагрузки \"Дом: освещение и "
+                               "быт\": Pnom30min 170 -> 320 Вт, Pmax10min 170 -> 320 Вт\n"))
+        << r.out.toStdString();
+    EXPECT_EQ(r.out.count("Суточный график"), 1);
+    EXPECT_EQ(column(QStringLiteral("SELECT Pnom30min FROM proj_inv WHERE Kod = %1").arg(house)),
+              QStringList({"320"}));
+    EXPECT_EQ(column("SELECT Pnom30min FROM sSut0 ORDER BY Kod"), books);
+    // One variant leaves the books alone; nothing is left to change.
+    {
+        auto store = Store::open(dir);
+        store->exec(QStringLiteral("UPDATE sSut0 SET Pnom30min = 1"));
+    }
+    r = runTool({"recalc", dir, "--variant", "1"});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_FALSE(r.out.contains("Суточный график")) << r.out.toStdString();
+    EXPECT_NE(column("SELECT Pnom30min FROM sSut0 ORDER BY Kod"), books);
+}
+
 TEST(DataTool, DemoDirectoryIsSizedByRecalc) {
     ensureApp();
     QTemporaryDir tmp;

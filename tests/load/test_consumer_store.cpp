@@ -56,7 +56,7 @@ protected:
 
 TEST_P(ConsumerStoreTest, BuildsTheIntervalsAndPeakOfAHandWorkedSet) {
     addPair();
-    const ConsumerFigures f = consumerFigures(currentConsumers(*dm, ac()), 30, 10);
+    const ConsumerFigures f = consumerFigures(currentConsumers(*dm, ac()), 10);
     EXPECT_EQ(f.intervals, IntervalTexts({{"0", "8", "0"},
                                           {"8", "10", "200"},
                                           {"10", "12", "250"},
@@ -74,7 +74,7 @@ TEST_P(ConsumerStoreTest, BuildsTheIntervalsAndPeakOfAHandWorkedSet) {
 
 TEST_P(ConsumerStoreTest, APeriodPastMidnightIsRefusedWithItsConsumer) {
     addConsumer("Насос", 100, 100, 1, {{20, 26}});
-    const ConsumerFigures f = consumerFigures(currentConsumers(*dm, ac()), 30, 10);
+    const ConsumerFigures f = consumerFigures(currentConsumers(*dm, ac()), 10);
     ASSERT_TRUE(f.intervalError);
     EXPECT_EQ(*f.intervalError, "Время работы электроприемника должно быть в пределах суток (от 0 "
                                 "до 24 часов).\nЭлектроприемник \"Насос\". Промежуток времени "
@@ -169,7 +169,7 @@ TEST_P(ConsumerStoreTest, ReplacingAConsumerKeepsItsPeriods) {
 TEST_P(ConsumerStoreTest, SavedBookScheduleCarriesItsFiguresAndVoltage) {
     addPair();
     const std::vector<ConsumerRecord> records = currentConsumerRecords(*dm, ac());
-    const ConsumerFigures figures = consumerFigures(toConsumers(records, consumerDef()), 30, 10);
+    const ConsumerFigures figures = consumerFigures(toConsumers(records, consumerDef()), 10);
     const ConsumerTables book = bookConsumerTables(ac());
     ASSERT_TRUE(saveToConsumerBook(*dm, ac(), "Дома", "Дом летом", records, figures, 24))
         << prompter.last().toStdString();

@@ -62,7 +62,7 @@ TEST(Consumers, PeriodTestSortsByStartAndNamesTheOverlap) {
 }
 
 TEST(BookSchedule, BuildsOnlyWhatPassesAndShowsOnlyWhatIsBuilt) {
-    const BookScheduleBuild built = buildBookSchedule(handWorked(), 30, 10);
+    const BookScheduleBuild built = buildBookSchedule(handWorked(), 10);
     ASSERT_TRUE(built.ok());
     EXPECT_EQ(built.intervals, buildFromConsumers(handWorked()));
     EXPECT_EQ(built.params.wpSut, 200 * 8 + 50 * 10);
@@ -72,17 +72,17 @@ TEST(BookSchedule, BuildsOnlyWhatPassesAndShowsOnlyWhatIsBuilt) {
 
     std::vector<Consumer> sine = handWorked();
     sine[1].clearSinus = true;
-    EXPECT_TRUE(buildBookSchedule(sine, 30, 10).clearSinus);
+    EXPECT_TRUE(buildBookSchedule(sine, 10).clearSinus);
 
     // A consumer without periods: nothing is built.
     std::vector<Consumer> noPeriods = handWorked();
     noPeriods[1].periods.clear();
-    const BookScheduleBuild refused = buildBookSchedule(noPeriods, 30, 10);
+    const BookScheduleBuild refused = buildBookSchedule(noPeriods, 10);
     EXPECT_TRUE(refused.periodError.has_value());
     EXPECT_TRUE(refused.intervals.empty());
     EXPECT_EQ(refused.params.wpSut, 0);
     // No consumers at all make no table the interval test accepts.
-    EXPECT_FALSE(buildBookSchedule({}, 30, 10).ok());
+    EXPECT_FALSE(buildBookSchedule({}, 10).ok());
 
     // The table shown on moving to a schedule: empty while any figure is empty.
     const std::array<std::optional<double>, 4> all = {1, 2, 3, 4};
@@ -91,6 +91,41 @@ TEST(BookSchedule, BuildsOnlyWhatPassesAndShowsOnlyWhatIsBuilt) {
         auto some = all;
         some[i].reset();
         EXPECT_TRUE(shownBookIntervals(some, handWorked()).empty()) << i;
+    }
+}
+
+// The powers of schedules built from consumers, with a 10-minute maximum window. "was": the
+// figure when only intervals over 30 minutes counted for the nominal power.
+TEST(BookSchedule, PowersOfConsumerSchedules) {
+    // A fridge running 15 minutes of every hour, six 10 W lamps, a TV and a router: at 20 and 21
+    // h the fridge runs beside the rest, 150 + 60 + 100 + 10 = 320 W for 15 minutes (was 170 W,
+    // the longest stretch 20,25-21 without the fridge).
+    std::vector<ConsumerPeriod> fridge;
+    for (int h = 0; h < 24; ++h)
+        fridge.push_back({numberToText(h), numberToText(h + 0.25), double(h), h + 0.25});
+    const std::vector<Consumer> house = {
+        {"Холодильник", 150, 750, true, fridge},
+        {"Лампы", 60, 60, false, {period("6", "7"), period("20", "23")}},
+        {"Телевизор", 100, 150, false, {period("19", "22")}},
+        {"Роутер", 10, 10, false, {period("0", "24")}}};
+    struct Case {
+        const char* what;
+        std::vector<Consumer> consumers;
+        double wp, pnom, pmax;
+    } cases[] = {
+        {"house", house, 900 + 240 + 300 + 240, 320, 320},
+        // A 750 W pump for 20 minutes at noon: was 0 and 0, as if there were no load at all.
+        {"pump", {{"Насос", 750, 3000, false, {period("12", "12,333")}}}, 250, 750, 750},
+        {"hand-worked", handWorked(), 200 * 8 + 50 * 10, 250, 250},
+        // A kettle for 6 minutes: only a maximum; the nominal falls back to it.
+        {"kettle", {{"Чайник", 2000, 2000, false, {period("7", "7,1")}}}, 200, 2000, 2000},
+    };
+    for (const auto& c : cases) {
+        const BookScheduleBuild b = buildBookSchedule(c.consumers, 10);
+        ASSERT_TRUE(b.ok()) << c.what;
+        EXPECT_EQ(b.params.wpSut, c.wp) << c.what;
+        EXPECT_EQ(b.params.pnom, c.pnom) << c.what;
+        EXPECT_EQ(b.params.pmax, c.pmax) << c.what;
     }
 }
 

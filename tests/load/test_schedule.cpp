@@ -47,26 +47,40 @@ TEST(IntervalTest, RulesInOrderWithTheCursorCell) {
     EXPECT_TRUE(testIntervals(table({{"6", "12,0004", "10"}, {"12", "18", "100"}})).ok);
 }
 
+// Windows of 30 and 10 minutes: an interval longer than 10 minutes is carried at the nominal
+// power, one not longer at the maximum. The cases marked "was" are those where a rule counting
+// only intervals over 30 minutes for the nominal power gave another figure.
 TEST(ScheduleParameters, WindowsAndFallbacks) {
     struct Case {
+        const char* what;
         std::vector<Interval> iv;
         double wp, pnom, pmax;
     } cases[] = {
-        {{{0, 24, 100}}, 2400, 100, 100},                       // maximum raised to nominal
-        {{{0, 23.9, 100}, {23.9, 24, 2000}}, 2590, 100, 2000},  // 6 minutes count as maximum
-        {{{0, 0.333, 50}, {0.333, 0.666, 80}}, 43, 0, 0},       // 20 minutes count for neither
-        {{{0, 0.5, 300}, {0.5, 0.667, 900}}, 300, 900, 900},    // 30 min exactly is not "more than"
-        {{{8, 8.167, 500}, {8.167, 20, 40.4}}, 562, 40.4, 500}, // 10 min exactly is a maximum
+        {"maximum raised to nominal", {{0, 24, 100}}, 2400, 100, 100},
+        {"6 minutes count as maximum", {{0, 23.9, 100}, {23.9, 24, 2000}}, 2590, 100, 2000},
+        // A 750 W pump running 20 minutes on a 40 W base: was 40 and 40, an inverter of 40 W.
+        {"20-minute pump", {{0, 12, 40}, {12, 12.333, 790}, {12.333, 24, 40}}, 1210, 790, 790},
+        // Only 20-minute intervals: was 0 and 0, no inverter at all.
+        {"20 minutes only", {{0, 0.333, 50}, {0.333, 0.666, 80}}, 43, 80, 80},
+        // 30 minutes at 300 W beside a 10-minute 900 W kettle: was 900 and 900.
+        {"30 minutes exactly", {{0, 0.5, 300}, {0.5, 0.667, 900}}, 300, 300, 900},
+        {"11 minutes", {{0, 0.183, 600}, {0.183, 24, 20}}, 586, 600, 600},
+        {"10 minutes exactly", {{8, 8.167, 500}, {8.167, 20, 40.4}}, 562, 40.4, 500},
     };
     for (const auto& c : cases) {
-        const ScheduleParams s = scheduleParameters(c.iv, 30, 10);
-        EXPECT_EQ(s.wpSut, c.wp);
-        EXPECT_EQ(s.pnom, c.pnom);
-        EXPECT_EQ(s.pmax, c.pmax);
+        const ScheduleParams s = scheduleParameters(c.iv, 10);
+        EXPECT_EQ(s.wpSut, c.wp) << c.what;
+        EXPECT_EQ(s.pnom, c.pnom) << c.what;
+        EXPECT_EQ(s.pmax, c.pmax) << c.what;
     }
+    // A 20-minute maximum window takes the 20-minute pump as a maximum.
+    const ScheduleParams longer =
+        scheduleParameters({{0, 12, 40}, {12, 12.333, 790}, {12.333, 24, 40}}, 20);
+    EXPECT_EQ(longer.pnom, 40);
+    EXPECT_EQ(longer.pmax, 790);
     // The stored form rounds the powers to whole watts, halves away from zero.
     const ScheduleParams t =
-        scheduleParameters({{0, 12, 40.5}, {12, 24, 20}}, 30, 10, ScheduleForm::TripleList);
+        scheduleParameters({{0, 12, 40.5}, {12, 24, 20}}, 10, ScheduleForm::TripleList);
     EXPECT_EQ(t.pnom, 41);
     EXPECT_EQ(t.pmax, 41);
 }

@@ -213,18 +213,24 @@ TEST(CapacityByProfiles, PowersInsideTheDarkWindowsWithAndWithoutTheDailyCycle) 
     struct Case {
         bool dailyCycle;
         double k;
+        bool pump; // a DC pump of 750 W runs 21-21,333 (20 minutes)
         std::vector<Period> windows;
         double pnom;
         double capacity; // Krazr_nom 10, Krazr_max 1, Krazr_pik 1
     } cases[] = {
         // 20-24 and 0-6: 120, 160, 1060 (6 minutes, the maximum), 110 and 70:
         // 10 * 160 / 24 = 66,67 over 27,78, 1060 / 24 = 44,17 and 1500 / 24 = 62,5.
-        {true, 36, {{20, 24}, {0, 6}}, 160, 66.67},
+        {true, 36, false, {{20, 24}, {0, 6}}, 160, 66.67},
         // 30 hours from 20: 20-24, 0-24, 0-2, taking in the day's 520: 10 * 520 / 24.
-        {false, 30, {{20, 24}, {0, 24}, {0, 2}}, 520, 216.67},
+        {false, 30, false, {{20, 24}, {0, 24}, {0, 2}}, 520, 216.67},
+        // The pump's 20 minutes carry 100 + 60 + 750 = 910 W: 10 * 910 / 24. Counting only
+        // segments over 30 minutes, the nominal power stayed 160 and the capacity 66,67.
+        {true, 36, true, {{20, 24}, {0, 6}}, 910, 379.17},
     };
     for (const auto& c : cases) {
         CapacityInputs in = profileVariant();
+        if (c.pump)
+            in.schedules[2].intervals = {{0, 21, 20}, {21, 21.333, 810}, {21.333, 24, 60}};
         in.settings.dailyCycle = c.dailyCycle;
         in.settings.hoursWithoutSun = c.k;
         in.settings.krazrNom = 10, in.settings.krazrMax = 1, in.settings.krazrPik = 1;

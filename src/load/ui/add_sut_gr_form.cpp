@@ -211,8 +211,8 @@ void TAddSutGrF::importFromConsumerBook(bool ac) {
     if (!records)
         return;
     const ConsumerTables t = bookConsumerTables(ac);
-    const BookScheduleBuild b = buildBookSchedule(toConsumers(*records, *findTable(t.consumers)),
-                                                  m_in.nomMinutes, m_in.maxMinutes);
+    const BookScheduleBuild b =
+        buildBookSchedule(toConsumers(*records, *findTable(t.consumers)), m_in.maxMinutes);
     setIntervals(b.intervals);
     tableEdited();
     if (testTable())
@@ -386,7 +386,7 @@ bool TAddSutGrF::runBuild(bool tellProblems, bool tellErrors) {
     }
     m_chart->draw(rows);
     if (m_bookEditor) {
-        m_params = scheduleParameters(parseIntervals(rows), m_in.nomMinutes, m_in.maxMinutes);
+        m_params = scheduleParameters(parseIntervals(rows), m_in.maxMinutes);
         m_results.wpSut->setText(numberToText(m_params.wpSut));
         m_results.pnom->setText(numberToText(m_params.pnom));
         m_results.pmax->setText(numberToText(m_params.pmax));
@@ -436,8 +436,7 @@ void TAddSutGrF::saveToBook() {
     if (!m_section->run(bookSections(m_dm), m_header->name().trimmed()))
         return;
     // The book keeps the figures of the table saved, built or not.
-    const ScheduleParams figures =
-        scheduleParameters(parseIntervals(rows), m_in.nomMinutes, m_in.maxMinutes);
+    const ScheduleParams figures = scheduleParameters(parseIntervals(rows), m_in.maxMinutes);
     if (ses::saveToBook(m_dm, m_section->section(), m_section->name(), rows, figures))
         m_prompter.information(QStringLiteral("Суточный график \"%1\" сохранен в справочнике, "
                                               "раздел \"%2\".")

@@ -647,7 +647,7 @@ bool TCreateSGF::runBuild(bool tellErrors, bool tellProblems) {
         QApplication::restoreOverrideCursor();
     };
     clearResults();
-    const ConsumerFigures f = consumerFigures(list, m_in.nomMinutes, m_in.maxMinutes);
+    const ConsumerFigures f = consumerFigures(list, m_in.maxMinutes);
     if (f.intervals.empty() || f.intervalError) {
         done();
         if (f.intervalError && tellErrors)
@@ -685,8 +685,8 @@ void TCreateSGF::saveToBook() {
 bool TCreateSGF::saveToBookAs(const QString& section, const QString& name) {
     const ConsumerTables t = projectConsumerTables(m_ac);
     const std::vector<ConsumerRecord> records = readConsumerRecords(m_dm, t);
-    const ConsumerFigures figures = consumerFigures(toConsumers(records, *findTable(t.consumers)),
-                                                    m_in.nomMinutes, m_in.maxMinutes);
+    const ConsumerFigures figures =
+        consumerFigures(toConsumers(records, *findTable(t.consumers)), m_in.maxMinutes);
     if (figures.intervalError) {
         m_prompter.error(*figures.intervalError);
         return false;

@@ -55,18 +55,10 @@ QGroupBox* framed(const QString& caption, QWidget* content, QWidget* parent,
     return box;
 }
 
-// The windows of the nominal and maximum powers from the settings, as the book's build uses them.
-std::pair<int, int> loadWindows(TDataModule1& dm) {
-    int nom = 30, max = 10;
-    QSqlQuery q =
-        dm.store().select(QStringLiteral("SELECT SutGr_Pnom_Time, SutGr_Pmax_Time FROM param"));
-    if (q.next()) {
-        if (!q.value(0).isNull())
-            nom = q.value(0).toInt();
-        if (!q.value(1).isNull())
-            max = q.value(1).toInt();
-    }
-    return {nom, max};
+// The maximum-load window of the settings (minutes), as the book's build uses it.
+int maxLoadWindow(TDataModule1& dm) {
+    QSqlQuery q = dm.store().select(QStringLiteral("SELECT SutGr_Pmax_Time FROM param"));
+    return q.next() && !q.value(0).isNull() ? q.value(0).toInt() : 10;
 }
 
 } // namespace
@@ -480,8 +472,7 @@ bool TsSutEPF::build() {
     if (!finishPeriodEdit() || !scheduleReady() || !m_lists->runTest(false))
         return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto [nom, max] = loadWindows(m_dm);
-    const BookScheduleBuild b = buildBookSchedule(currentConsumers(), nom, max);
+    const BookScheduleBuild b = buildBookSchedule(currentConsumers(), maxLoadWindow(m_dm));
     const bool written = writeBookFigures(m_dm, m_ac, b);
     QApplication::restoreOverrideCursor();
     showSchedule();
@@ -498,8 +489,7 @@ std::optional<ScheduleInfoRequest> TsSutEPF::infoRequest() {
     if (!build())
         return std::nullopt;
     const std::vector<Consumer> list = currentConsumers();
-    const auto [nom, max] = loadWindows(m_dm);
-    const BookScheduleBuild b = buildBookSchedule(list, nom, max);
+    const BookScheduleBuild b = buildBookSchedule(list, maxLoadWindow(m_dm));
     ScheduleInfoRequest r;
     r.intervals = b.intervals;
     r.months = monthNames();
