@@ -12,6 +12,7 @@
 #include "app/ui/param_form.h"
 #include "app/ui/proj_form.h"
 #include "app/ui/var_form.h"
+#include "app/variant_params.h"
 #include "data/data_dir.h"
 #include "load/dispatch_ops.h"
 #include "load/schedule.h"
@@ -471,6 +472,14 @@ int main(int argc, char** argv) {
             emit battery.schemePane()->scaleField()->editingFinished();
             save(&battery, dir, QStringLiteral("TAKBForm-3"));
             {
+                // A small model matched to the charge current: six strings, and the warning.
+                const QString company = QStringLiteral("Стартовый набор: АКБ А");
+                battery.select(company, QStringLiteral("AGM"), QStringLiteral("СН-AGM-12-55"));
+                battery.tabs()->setCurrentIndex(0);
+                save(&battery, dir, QStringLiteral("TAKBForm-4"));
+                battery.select(company, QStringLiteral("AGM"), QStringLiteral("СН-AGM-12-200"));
+            }
+            {
                 // The tabular choice over the demo, filtered to the rows of two strings or more,
                 // with its filter dialog and the value dialog in both kinds.
                 TTablAKBF& table = battery.tableWindow();
@@ -559,6 +568,20 @@ int main(int argc, char** argv) {
                     messageShot(refusalText(DeviceKind::Fuse, catalog, r, in.wires), dir,
                                 QStringLiteral("Msg-TSelPrFrm-cable"));
             }
+        }
+        {
+            // The variant dialog's notice when MPPT is switched on over arrays strung for the
+            // battery's 24 V: the dacha's arrays against an MPPT input of 48 V.
+            std::vector<std::pair<QString, int>> strings;
+            View& arrays = dm.tblProj_Mas();
+            for (int r = 0; r < arrays.recordCount(); ++r)
+                strings.emplace_back(
+                    arrays.valueAt(r, arrays.table().columnIndex(QStringLiteral("NameMassive")))
+                        .toString(),
+                    arrays.valueAt(r, arrays.table().columnIndex(QStringLiteral("KolPosled")))
+                        .toInt());
+            if (const auto notice = mpptVoltageNotice(true, 48, 24, strings))
+                messageShot(*notice, dir, QStringLiteral("Msg-TVarForm-mppt"));
         }
         main.paramForm().load();
         shoot(&main.paramForm(), dir, QStringLiteral("TParamFrm"));

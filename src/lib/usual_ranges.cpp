@@ -12,7 +12,7 @@ const std::vector<UsualRange>& usualRanges() {
     // 0,6-0,7 from the panel to the load: 1 / (7 * 0,7) = 0,2 .. 1 / (1 * 0,6) = 1,7.
     // Autonomy: 1 day for a station that cycles daily (the sun recharges every day) up to 5-6
     // days where the load must ride out a run of overcast days.
-    // Charge current: lead-acid batteries take C/20 .. C/4 (5-25 A per 100 A*h); below that they
+    // Charge current: lead-acid batteries take C/20 .. 0,3 C (5-30 A per 100 A*h); below that they
     // are not recharged fully and stratify, above it they gas and heat.
     // Cable drop: a few per cent at most in a low-voltage direct-current circuit.
     static const std::vector<UsualRange> ranges = {
@@ -27,9 +27,10 @@ const std::vector<UsualRange>& usualRanges() {
          "АБ очень велика для такой нагрузки: проверьте глубину разряда и нагрузку",
          "IEEE Std 1013-2019, Recommended Practice for Sizing Stand-Alone PV Systems; Sandia "
          "SAND87-7023, разд. 3"},
-        {UsualFigure::ChargePer100Ah, "Ток заряда на 100 А*ч емкости АБ", 5, 25, "А",
+        {UsualFigure::ChargePer100Ah, "Ток заряда на 100 А*ч емкости АБ", 5, 30, "А",
          "АБ не будет заряжаться полностью и начнет сульфатироваться",
-         "ток заряда выше допускаемого свинцово-кислотными АБ: газовыделение и перегрев",
+         "ток заряда выше допускаемого большинством свинцово-кислотных АБ: газовыделение и "
+         "перегрев",
          "IEEE Std 1361-2014, Guide for Selecting, Charging, Testing, and Evaluating Lead-Acid "
          "Batteries Used in Stand-Alone PV Systems"},
         {UsualFigure::CableDrop, "Падение напряжения в кабеле", 0, 3, "%", "",

@@ -31,8 +31,8 @@ TEST(UsualRanges, LinesInsideAndOutside) {
                   "Автономность АБ: 0,4 сут. (обычно от 1 до 6 сут.). Меньше обычного: АБ не "
                   "переживет и одних пасмурных суток: в пасмурный день нагрузку придется "
                   "ограничить."},
-             Case{UsualFigure::ChargePer100Ah, 25, true,
-                  "Ток заряда на 100 А*ч емкости АБ: 25 А (обычно от 5 до 25 А)."},
+             Case{UsualFigure::ChargePer100Ah, 30, true,
+                  "Ток заряда на 100 А*ч емкости АБ: 30 А (обычно от 5 до 30 А)."},
              Case{UsualFigure::CableDrop, 0, true,
                   "Падение напряжения в кабеле: 0 % (обычно не более 3 %)."},
              Case{UsualFigure::CableDrop, 3.2, false,
