@@ -2,6 +2,8 @@
 
 #include "data/data_module.h"
 #include "lib/numbers.h"
+#include "solar/solar_choice_ops.h"
+#include "solar/solar_selection.h"
 #include "storage/cable_ops.h"
 #include "storage/wiring.h"
 
@@ -117,6 +119,22 @@ VariantSnapshot variantSnapshot(TDataModule1& dm, qint64 kod, std::optional<qint
     addCalculated(s);
     s.wires = readWireTable(dm);
     s.minimumStringSection = minimumStringSection();
+    // The PWM shortfall as the solar battery window computes it, which reads the current
+    // variant: the test runs on the current variant (the window, the data tool's "test").
+    if (dm.tblProj1().currentKey().toLongLong() == kod) {
+        SolarSelection sel;
+        sel.load(readSelectionSource(dm));
+        // The stored panel type from the catalog, as the window takes it.
+        const VariantChoice& v = sel.variant();
+        for (const PanelCompany& c : panelCompanies(dm))
+            if (c.company == v.company)
+                for (const CatalogPanel& t : panelTypes(dm, c.kod, v.system))
+                    if (t.tip == v.tip && !sel.type())
+                        sel.chooseType(c.company, &t);
+        if (sel.type() && !sel.rows().empty())
+            if (const PwmShortfallResult r = sel.pwmShortfall(); r.shortfall)
+                s.pwmShortfall = r.shortfall->text();
+    }
 
     s.selectedArray = s.arrays.empty() ? -1 : 0;
     for (int i = 0; selected && i < int(s.arrays.size()); ++i)

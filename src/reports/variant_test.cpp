@@ -277,6 +277,9 @@ private:
         const TestSection S = TestSection::SolarBattery;
         if (!m_v.isNull("Pras_SP") && m_s.arrays.empty())
             add(S, QStringLiteral("Сформируйте солнечную батарею солнечной электростанции."));
+        // Rated power that PWM controllers cannot draw at the battery's voltage covers nothing.
+        if (m_s.pwmShortfall)
+            add(S, *m_s.pwmShortfall);
         // The string voltage of the array selected in the main window: 0 without one.
         const auto unomSp = m_v.number("Unom_SP");
         std::optional<double> p = 0;

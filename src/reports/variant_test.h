@@ -70,6 +70,9 @@ struct VariantSnapshot {
     // against the string wire the scheme view chooses.
     WireTable wires;
     double minimumStringSection = 4;
+    // With PWM controllers: the line saying what the arrays leave short of the required power at
+    // the battery's voltage, as the solar battery window shows it; empty when they cover it.
+    std::optional<QString> pwmShortfall;
 };
 
 enum class TestSection { Loads, Inverters, SolarBattery, Controllers, Battery, Cables, Protection };

@@ -109,6 +109,17 @@ TEST(House, AYearRoundHouseNearYekaterinburg) {
         ASSERT_TRUE(d);
         EXPECT_TRUE(isUsual(UsualFigure::CableDrop, *d)) << *d;
     }
+
+    // Without the two arrays added for the PWM controllers the rated power still covers the
+    // requirement, but the panels give less at the battery's voltage: the test says so.
+    store->exec("DELETE FROM proj_mas WHERE Kod IN (SELECT Kod FROM proj_mas ORDER BY Kod DESC "
+                "LIMIT 2)");
+    dm.tblProj_Mas().refresh();
+    const QStringList solar =
+        testVariant(currentVariantSnapshot(dm))[TestSection::SolarBattery].remarks;
+    ASSERT_EQ(solar.size(), 1) << solar.join(u' ').toStdString();
+    EXPECT_TRUE(solar[0].startsWith("ШИМ-контроллер подключает массив прямо к АБ"))
+        << solar[0].toStdString();
 }
 
 } // namespace
