@@ -42,6 +42,7 @@
 #include "solar/controller_limits.h"
 #include "solar/controller_limits_store.h"
 #include "solar/controller_ops.h"
+#include "solar/solar_choice_ops.h"
 #include "solar/station_set.h"
 #include "solar/ui/anal_sb_form.h"
 #include "solar/ui/control_form.h"
@@ -572,15 +573,7 @@ int main(int argc, char** argv) {
         {
             // The variant dialog's notice when MPPT is switched on over arrays strung for the
             // battery's 24 V: the dacha's arrays against an MPPT input of 48 V.
-            std::vector<std::pair<QString, int>> strings;
-            View& arrays = dm.tblProj_Mas();
-            for (int r = 0; r < arrays.recordCount(); ++r)
-                strings.emplace_back(
-                    arrays.valueAt(r, arrays.table().columnIndex(QStringLiteral("NameMassive")))
-                        .toString(),
-                    arrays.valueAt(r, arrays.table().columnIndex(QStringLiteral("KolPosled")))
-                        .toInt());
-            if (const auto notice = mpptVoltageNotice(true, 48, 24, strings))
+            if (const auto notice = mpptVoltageNotice(true, 48, 24, readArrays(dm)))
                 messageShot(*notice, dir, QStringLiteral("Msg-TVarForm-mppt"));
         }
         main.paramForm().load();

@@ -143,11 +143,7 @@ void chooseInverters(TDataModule1& dm) {
 void chooseSolarBattery(TDataModule1& dm, const QString& tip, double largestArray) {
     SolarSelection sel;
     sel.load(readSelectionSource(dm));
-    for (const PanelCompany& c : panelCompanies(dm))
-        for (const CatalogPanel& t : panelTypes(dm, c.kod, sel.variant().system))
-            if (t.tip == tip)
-                sel.chooseType(c.company, &t);
-    if (!sel.type())
+    if (!choosePanelType(dm, sel, tip))
         refused(QStringLiteral("нет солнечной панели \"%1\"").arg(tip), dm);
     for (int arrays = 0; arrays < 16; ++arrays) {
         const ArrayWindowInput in = sel.arrayWindowInput(-1);

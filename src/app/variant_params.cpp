@@ -539,13 +539,14 @@ std::optional<QString> dcVoltageNotice(const QString& uses, const QStringList& c
 
 std::optional<QString> mpptVoltageNotice(bool mppt, std::optional<double> umppt,
                                          std::optional<double> panelVoltage,
-                                         const std::vector<std::pair<QString, int>>& strings) {
+                                         const std::vector<ArrayRow>& arrays) {
     if (!mppt || !umppt || !panelVoltage || *panelVoltage <= 0)
         return std::nullopt;
     QStringList off;
-    for (const auto& [name, series] : strings)
-        if (!sameValue(series * *panelVoltage, *umppt))
-            off << QStringLiteral("\"%1\" (%2 В)").arg(name, numberToText(series * *panelVoltage));
+    for (const ArrayRow& a : arrays)
+        if (!sameValue(a.series * *panelVoltage, *umppt))
+            off << QStringLiteral("\"%1\" (%2 В)")
+                       .arg(a.name, numberToText(a.series * *panelVoltage));
     if (off.isEmpty())
         return std::nullopt;
     return QStringLiteral("Напряжение на входе MPPT-контроллера задано %1 В, а сборки массивов %2 "

@@ -5,6 +5,7 @@
 // the dialog's values and the columns of project1 / ParVarDef.
 
 #include "lib/entry.h"
+#include "solar/arrays.h"
 
 #include <QString>
 #include <QStringList>
@@ -136,10 +137,10 @@ std::optional<QString> dcVoltageNotice(const QString& uses, const QStringList& c
 
 // The notice due when MPPT controllers are on but an array's strings do not give the voltage set
 // for their input (panels in series x the panel's rated voltage): the arrays must be formed again
-// for that voltage. `strings`: each array's name and panels in series.
+// for that voltage (each array's name and panels in series are read).
 std::optional<QString> mpptVoltageNotice(bool mppt, std::optional<double> umppt,
                                          std::optional<double> panelVoltage,
-                                         const std::vector<std::pair<QString, int>>& strings);
+                                         const std::vector<ArrayRow>& arrays);
 
 // ---------------------------------------------------------------- columns
 

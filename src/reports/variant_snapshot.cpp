@@ -125,13 +125,8 @@ VariantSnapshot variantSnapshot(TDataModule1& dm, qint64 kod, std::optional<qint
         SolarSelection sel;
         sel.load(readSelectionSource(dm));
         // The stored panel type from the catalog, as the window takes it.
-        const VariantChoice& v = sel.variant();
-        for (const PanelCompany& c : panelCompanies(dm))
-            if (c.company == v.company)
-                for (const CatalogPanel& t : panelTypes(dm, c.kod, v.system))
-                    if (t.tip == v.tip && !sel.type())
-                        sel.chooseType(c.company, &t);
-        if (sel.type() && !sel.rows().empty())
+        if (choosePanelType(dm, sel, sel.variant().tip, sel.variant().company) &&
+            !sel.rows().empty())
             if (const PwmShortfallResult r = sel.pwmShortfall(); r.shortfall)
                 s.pwmShortfall = r.shortfall->text();
     }

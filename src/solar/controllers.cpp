@@ -155,6 +155,10 @@ QStringList controllerRowTexts(const ControllerVariant& v, const ControllerArray
             c.company};
 }
 
+double requiredOpenCircuitVoltage(double kt, double marginPercent, double voc, int series) {
+    return roundHalfEven(kt * (1 + marginPercent / 100) * voc * series, 2);
+}
+
 QueryOrRefusal controllerQuery(const ControllerVariant& v, double kt, const ControllerArray& a,
                                const Amperes& mpptCharge) {
     QueryOrRefusal r;
@@ -168,7 +172,7 @@ QueryOrRefusal controllerQuery(const ControllerVariant& v, double kt, const Cont
     }
     ControllerQuery q;
     q.algorithm = algorithmName(v.mppt);
-    q.uxx = roundHalfEven(kt * (1 + v.margin / 100) * *v.vocSp * a.series, 2);
+    q.uxx = requiredOpenCircuitVoltage(kt, v.margin, *v.vocSp, a.series);
     q.umppt = roundHalfEven(*v.vmpSp * a.series, 2);
     q.uses = v.uses;
     q.power = a.power;

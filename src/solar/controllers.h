@@ -141,6 +141,10 @@ struct QueryOrRefusal {
 QueryOrRefusal controllerQuery(const ControllerVariant& v, double kt, const ControllerArray& a,
                                const Amperes& mpptCharge);
 
+// The open-circuit voltage a controller must stand for strings of `series` panels of open-circuit
+// voltage `voc`: round(Kt x (1 + margin / 100) x Voc x n, 2), the frost raising it by Kt.
+double requiredOpenCircuitVoltage(double kt, double marginPercent, double voc, int series);
+
 // One rating of the catalog (a Controller2 row) with its maker, its type and its charge
 // voltages by battery type.
 struct CatalogController {

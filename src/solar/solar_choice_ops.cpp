@@ -308,4 +308,18 @@ void storeChoice(TDataModule1& dm, const StoredChoice& c) {
     t.commit();
 }
 
+bool choosePanelType(TDataModule1& dm, SolarSelection& sel, const QString& tip,
+                     const QString& company) {
+    for (const PanelCompany& c : panelCompanies(dm)) {
+        if (!company.isEmpty() && c.company != company)
+            continue;
+        for (const CatalogPanel& t : panelTypes(dm, c.kod, sel.variant().system))
+            if (t.tip == tip) {
+                sel.chooseType(c.company, &t);
+                return true;
+            }
+    }
+    return false;
+}
+
 } // namespace ses

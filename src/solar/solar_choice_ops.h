@@ -32,6 +32,10 @@ std::vector<ArrayRow> readArrays(TDataModule1& dm);
 // Everything the selection starts from: the variant, its region, the loss table, the requirement,
 // the stored arrays and the controllers' powers.
 SelectionSource readSelectionSource(TDataModule1& dm);
+// Takes the catalog panel of type `tip` (of `company`; empty: any maker) into the selection as
+// the window's lists do; false when the catalog has none for the selection's system.
+bool choosePanelType(TDataModule1& dm, SolarSelection& sel, const QString& tip,
+                     const QString& company = {});
 
 // True when the rows differ from the variant's stored arrays (order included).
 bool arraysChanged(TDataModule1& dm, const std::vector<ArrayRow>& arrays);

@@ -278,9 +278,13 @@ TEST(VariantParams, DcConsumersOfAnotherVoltageAreNamed) {
 
 // MPPT switched on over arrays formed for the battery voltage: named where it is caused.
 TEST(VariantParams, ArraysOffTheMpptVoltageAreNamed) {
-    const std::vector<std::pair<QString, int>> arrays = {{"1", 3}, {"2", 2}};
+    std::vector<ArrayRow> arrays(2);
+    arrays[0].name = "1";
+    arrays[0].series = 3;
+    arrays[1].name = "2";
+    arrays[1].series = 2;
     EXPECT_FALSE(mpptVoltageNotice(false, 72, 24, arrays));
-    EXPECT_FALSE(mpptVoltageNotice(true, 72, 24, {{"1", 3}}));
+    EXPECT_FALSE(mpptVoltageNotice(true, 72, 24, {arrays[0]}));
     EXPECT_FALSE(mpptVoltageNotice(true, std::nullopt, 24, arrays));
     EXPECT_EQ(mpptVoltageNotice(true, 72, 24, arrays),
               "Напряжение на входе MPPT-контроллера задано 72 В, а сборки массивов \"2\" (48 В) "

@@ -6,6 +6,7 @@
 #include "data/data_module.h"
 #include "lib/months.h"
 #include "lib/numbers.h"
+#include "solar/solar_choice_ops.h"
 #include "widgets/dialog_buttons.h"
 #include "widgets/number_field.h"
 #include "widgets/report_export.h"
@@ -990,19 +991,13 @@ bool TVarForm::checkValues() {
             m_prompter.information(*notice);
     if (m_editing) {
         // MPPT switched on (or its voltage changed) under arrays formed for another voltage.
-        View& arrays = m_dm.tblProj_Mas();
-        const int series = arrays.table().columnIndex(QStringLiteral("KolPosled")),
-                  name = arrays.table().columnIndex(QStringLiteral("NameMassive"));
-        std::vector<std::pair<QString, int>> strings;
-        for (int r = 0; r < arrays.recordCount(); ++r)
-            strings.emplace_back(arrays.valueAt(r, name).toString(),
-                                 arrays.valueAt(r, series).toInt());
         View& v = m_dm.tblProj1();
         const QVariant panel = v.isEmpty() ? QVariant() : v[QStringLiteral("Unom_SP")].value();
         if (const auto notice = mpptVoltageNotice(
                 p.isOn(QStringLiteral("UseMPPT_Ctrl")),
                 parseNumber(p.text(QStringLiteral("Umppt"))),
-                panel.isNull() ? std::nullopt : std::optional<double>(panel.toDouble()), strings))
+                panel.isNull() ? std::nullopt : std::optional<double>(panel.toDouble()),
+                readArrays(m_dm)))
             m_prompter.information(*notice);
     }
     return true;

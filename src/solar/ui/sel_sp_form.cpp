@@ -332,8 +332,8 @@ void TSelSPFrm::showArrayWarnings() {
         for (const ArrayRow& a : m_sel.rows()) {
             std::optional<double> uxx;
             if (type->voc)
-                uxx = roundHalfEven(
-                    source.kt * (1 + source.variant.margin / 100) * *type->voc * a.series, 2);
+                uxx = requiredOpenCircuitVoltage(source.kt, source.variant.margin, *type->voc,
+                                                 a.series);
             for (const QString& w :
                  arrayControllerWarnings(reach, algorithm, v.system.uses, a.power, uxx))
                 lines << QStringLiteral("Массив \"%1\": ").arg(a.name) + w;
