@@ -3,8 +3,10 @@
 #include "app/demo.h"
 #include "app/recalc.h"
 #include "app/shell.h"
+#include "app/station_design.h"
 #include "data/book_figures.h"
 #include "data/catalog_csv.h"
+#include "data/csv.h"
 #include "data/data_dir.h"
 #include "data/data_module.h"
 #include "data/store.h"
@@ -17,6 +19,7 @@
 #include "solar/station_set.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
@@ -54,7 +57,11 @@ int usage(QTextStream& err, const QString& why = QString()) {
            "когда в файле нет широты; --replace заменяет регион с тем же названием\n"
            "  tovrel-ses-data station-region КАТАЛОГ (--name ТЕКСТ | --lat X [--lon Y]) [--pick N] "
            "[--region РЕГИОН] [--replace]   ближайшие станции справочника; с --pick N - регион "
-           "из N-й станции списка (оценка радиации по солнечному сиянию)\n";
+           "из N-й станции списка (оценка радиации по солнечному сиянию)\n"
+           "  tovrel-ses-data design КАТАЛОГ --loads ФАЙЛ.csv --region РЕГИОН [--autonomy ДНИ] "
+           "[--mppt auto|on|off] [--name ВАРИАНТ]   спроектировать новый вариант первого проекта "
+           "(мастер нового варианта): столбцы CSV name,current,power,start,count,hours,from,to"
+           "[,load]\n";
     return 2;
 }
 
@@ -367,6 +374,73 @@ int stationRegion(const Words& w, QTextStream& out, QTextStream& err) {
         w.options.contains(QStringLiteral("--replace")), out, err);
 }
 
+// The new-variant wizard over a CSV of loads: a new variant of the first project (a new project
+// when there is none), every step's choice printed, then the variant test.
+int design(const Words& w, QTextStream& out, QTextStream& err) {
+    DesignRequest rq;
+    rq.region = w.options.value(QStringLiteral("--region"));
+    if (rq.region.isEmpty() || !w.options.contains(QStringLiteral("--loads")))
+        return usage(err, QStringLiteral("Укажите --loads и --region."));
+    rq.name = w.options.value(QStringLiteral("--name"),
+                              QStringLiteral("Новый вариант (%1)").arg(rq.region));
+    if (w.options.contains(QStringLiteral("--autonomy"))) {
+        const auto days = parseNumber(w.options.value(QStringLiteral("--autonomy")));
+        if (!days || !(*days > 0) || *days > 30)
+            return usage(err, QStringLiteral("--autonomy: число дней автономии от 0 до 30."));
+        rq.autonomyDays = *days;
+    }
+    const QString mppt = w.options.value(QStringLiteral("--mppt"), QStringLiteral("auto"));
+    if (mppt == QLatin1String("on"))
+        rq.controllers = ControllerChoice::Mppt;
+    else if (mppt == QLatin1String("off"))
+        rq.controllers = ControllerChoice::Pwm;
+    else if (mppt != QLatin1String("auto"))
+        return usage(err, QStringLiteral("--mppt: auto, on или off."));
+    QString error;
+    const auto table = readCsvFile(w.options.value(QStringLiteral("--loads")), &error);
+    if (!table) {
+        err << error << "\n";
+        return 1;
+    }
+    const auto consumers = designConsumersFromCsv(*table);
+    if (const QString* e = std::get_if<QString>(&consumers)) {
+        err << "Файл \"" << w.options.value(QStringLiteral("--loads")) << "\": " << *e << "\n";
+        return 1;
+    }
+    rq.consumers = std::get<std::vector<DesignConsumer>>(consumers);
+    DataDirLock lock(w.plain[0]);
+    auto store = Store::open(w.plain[0]);
+    RecordingPrompter prompter;
+    TDataModule1 dm(*store, prompter);
+    Shell shell(dm, prompter);
+    if (!dm.tblProj0().first()) {
+        ProjectFields f = shell.newProjectFields();
+        f.name = QStringLiteral("Новый проект");
+        if (!shell.createProject(f)) {
+            err << "Проект не создан.\n";
+            return 1;
+        }
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const DesignOutcome o = designStation(dm, rq);
+    for (const QString& l : o.lines)
+        out << l << "\n";
+    if (!o.complete) {
+        err << "Проектирование остановлено. " << o.stopped << "\n";
+        return 1;
+    }
+    const auto lines = shownTestLines(o.test);
+    for (int s = 0; s < kTestSectionCount; ++s) {
+        out << testSectionLabel(TestSection(s)) << "\n";
+        for (const QString& l : lines[s])
+            out << "  " << l << "\n";
+    }
+    out << "Вариант \"" << rq.name << "\" спроектирован за "
+        << formatPattern(clock.elapsed() / 1000.0, QStringLiteral("0.00")) << " с.\n";
+    return 0;
+}
+
 int run(const QStringList& args, QTextStream& out, QTextStream& err) {
     if (args.isEmpty())
         return usage(err);
@@ -501,6 +575,16 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err) {
         if (!w.problem.isEmpty())
             return usage(err, w.problem);
         return stationRegion(w, out, err);
+    }
+    if (cmd == QLatin1String("design")) {
+        const Words w = split(rest, {},
+                              {QStringLiteral("--loads"), QStringLiteral("--region"),
+                               QStringLiteral("--autonomy"), QStringLiteral("--mppt"),
+                               QStringLiteral("--name")},
+                              1);
+        if (!w.problem.isEmpty())
+            return usage(err, w.problem);
+        return design(w, out, err);
     }
     return usage(err, QStringLiteral("Неизвестная команда %1.").arg(cmd));
 }

@@ -8,6 +8,7 @@
 #include "app/ui/about_form.h"
 #include "app/ui/com_par_var_form.h"
 #include "app/ui/main_form.h"
+#include "app/ui/master_var_form.h"
 #include "app/ui/open_form.h"
 #include "app/ui/param_form.h"
 #include "app/ui/proj_form.h"
@@ -46,6 +47,7 @@
 #include "solar/station_set.h"
 #include "solar/ui/anal_sb_form.h"
 #include "solar/ui/control_form.h"
+#include "solar/ui/equal_mas_form.h"
 #include "solar/ui/kproiz_form.h"
 #include "solar/ui/mas_sp_form.h"
 #include "solar/ui/sel_ctrl_form.h"
@@ -409,8 +411,10 @@ int main(int argc, char** argv) {
                 array.findChild<QTabWidget*>()->setCurrentIndex(i);
                 save(&array, dir, QStringLiteral("TMasSPFrm-%1").arg(i + 1));
             }
-            // The same array laid out on a 6 x 4 m site, at the default scale and a large one.
+            // The same array laid out on a 6 x 4 m site for its given power (the other arrays
+            // cover the requirement), at the default scale and a large one.
             array.criterionBox()->setCurrentIndex(3);
+            array.parameterBox()->setCurrentIndex(1);
             array.shapeBox()->setCurrentIndex(0);
             array.lengthField()->setText(QStringLiteral("6"));
             array.heightField()->setText(QStringLiteral("4"));
@@ -721,6 +725,36 @@ int main(int argc, char** argv) {
                         .arg(analysis.analysis().bp)
                         .toStdString());
             shoot(&analysis, dir, QStringLiteral("TAnalSBFm-2"));
+        }
+        {
+            // The new-variant wizard on the year-round house near Yekaterinburg: its three pages,
+            // then what it designed. Then the split into equal arrays of that house's solar
+            // battery, on the selection without its arrays.
+            TMasterVarForm wizard(dm, prompter, &main);
+            wizard.setName(QStringLiteral("Дом круглый год (мастер)"));
+            wizard.setRegion(QStringLiteral("Екатеринбург"));
+            for (const DesignConsumer& c : tour::houseConsumers())
+                wizard.addConsumer(c);
+            wizard.show();
+            for (int page = 0; page < 3; ++page) {
+                wizard.showPage(page);
+                save(&wizard, dir, QStringLiteral("TMasterVarForm-%1").arg(page + 1));
+            }
+            if (!wizard.design() || !wizard.outcome().clean())
+                throw std::runtime_error(
+                    QStringLiteral("the wizard did not design the house cleanly: %1")
+                        .arg(wizard.outcome().stopped)
+                        .toStdString());
+            save(&wizard, dir, QStringLiteral("TMasterVarForm-4"));
+            wizard.hide();
+            SelectionSource source = readSelectionSource(dm);
+            source.arrays.clear();
+            SolarSelection sel;
+            sel.load(source);
+            if (!choosePanelType(dm, sel, source.variant.tip, source.variant.company))
+                throw std::runtime_error("the house's panel type was not found");
+            TEqualMasForm equal(dm, sel, &main);
+            shoot(&equal, dir, QStringLiteral("TEqualMasForm"));
         }
         // The help: its contents, the design guide and the page of the solar battery's choice.
         for (const auto& [page, name] :

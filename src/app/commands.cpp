@@ -19,6 +19,7 @@ const std::vector<CommandDef>& commandTable() {
         {C::CompareSchemes, M::Project, "Сравнение схем вариантов...", false},
         {C::CompareSpecs, M::Project, "Сравнение спецификаций вариантов...", false},
         {C::VarAdd, M::Variant, "Добавить вариант...", true},
+        {C::VarWizard, M::Variant, "Мастер нового варианта...", true},
         {C::VarEdit, M::Variant, "Редактировать параметры варианта...", true},
         {C::VarDelete, M::Variant, "Удалить вариант...", true},
         {C::VarSaveAs, M::Variant, "Сохранить вариант как...", false},
@@ -163,6 +164,7 @@ bool commandEnabled(Command c, const ShellFacts& f) {
     case C::CompareSpecs:
         return V >= 2 && f.hasTipSP;
     case C::VarAdd:
+    case C::VarWizard:
         return P > 0;
     case C::VarEdit:
     case C::VarDelete:

@@ -20,6 +20,7 @@ enum class Command {
     CompareSchemes,
     CompareSpecs,
     VarAdd,
+    VarWizard,
     VarEdit,
     VarDelete,
     VarSaveAs,

@@ -4,6 +4,7 @@
 #include "app/battery_choice.h"
 #include "app/recalc.h"
 #include "app/shell.h"
+#include "app/station_design.h"
 #include "app/variant_ops.h"
 #include "data/data_dir.h"
 #include "data/data_module.h"
@@ -24,6 +25,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlQuery>
 
 #include <algorithm>
 #include <array>
@@ -37,16 +39,15 @@ namespace ses::demo {
     if (auto* recording = dynamic_cast<RecordingPrompter*>(&dm.prompter());
         recording && !recording->entries().empty())
         why = QStringLiteral(": ") + recording->entries().back().text;
-    throw std::runtime_error(
-        QStringLiteral("Демонстрационный проект не построен: %1%2").arg(what, why).toStdString());
+    throw StepRefused(what + why);
 }
 
 // An AC load as the dispatcher's grid appends it: only its name.
-void addAcLoad(TDataModule1& dm, const char* name) {
+void addAcLoad(TDataModule1& dm, const QString& name) {
     View& loads = dm.tblProj_Inv();
     if (!loads.append())
         refused(QStringLiteral("нагрузка не добавлена"), dm);
-    loads[QStringLiteral("Nagr_Name")].setString(QString::fromUtf8(name));
+    loads[QStringLiteral("Nagr_Name")].setString(name);
     if (!loads.post())
         refused(QStringLiteral("нагрузка не сохранена"), dm);
 }
@@ -75,12 +76,12 @@ void intervalSchedule(TDataModule1& dm, bool ac, const char* name, const char* f
 
 // A schedule built from consumers as the consumer dialog builds it: a blank schedule, its
 // consumers with their periods, then the intervals, figures and monthly rows they make.
-void consumerSchedule(TDataModule1& dm, bool ac, const char* name, const char* from, const char* to,
-                      const std::vector<DemoConsumer>& consumers) {
+void consumerSchedule(TDataModule1& dm, bool ac, const QString& name, const QString& from,
+                      const QString& to, const std::vector<DemoConsumer>& consumers) {
     ScheduleDraft d;
-    d.name = QString::fromUtf8(name);
-    d.from = QString::fromUtf8(from);
-    d.to = QString::fromUtf8(to);
+    d.name = name;
+    d.from = from;
+    d.to = to;
     if (!appendBlankSchedule(dm, ac, d))
         refused(QStringLiteral("график \"%1\" не добавлен").arg(d.name), dm);
     for (const DemoConsumer& c : consumers) {
@@ -336,28 +337,53 @@ void raiseMinimum(Circuit circuit, double section, CableOptions& options) {
     group->value = std::max(group->value, section);
 }
 
-// One pass of the protection windows' choices; the circuit refused for its cable alone, with
-// the larger section the refusal names, when there is one.
+bool hasDcLoads(TDataModule1& dm) {
+    QSqlQuery q =
+        dm.store().select(QStringLiteral("SELECT COUNT(*) FROM proj_graf12_0 WHERE Kod0 = ?"),
+                          {dm.tblProj1()[QStringLiteral("Kod")].value()});
+    return q.next() && q.value(0).toInt() > 0;
+}
+
+// One pass of the protection windows' choices, each circuit with the first of its kinds that
+// offers a device; the circuit refused for its cable alone, with the larger section the refusal
+// names, when there is one.
 std::optional<std::pair<Circuit, double>>
-protectionPass(TDataModule1& dm, const std::array<DeviceKind, kCircuitCount>& kinds) {
+protectionPass(TDataModule1& dm, const std::array<std::vector<DeviceKind>, kCircuitCount>& kinds) {
     for (int c = 0; c < kCircuitCount; ++c) {
         const Circuit circuit = Circuit(c);
-        const DeviceKind kind = kinds[c];
-        const DeviceCatalog catalog = readDeviceCatalog(dm, kind);
+        const std::vector<DeviceKind> tried =
+            kinds[c].empty() ? std::vector{DeviceKind::Breaker, DeviceKind::Fuse} : kinds[c];
         const bool single = circuit == Circuit::Assembly || circuit == Circuit::BatteryDc;
+        // A variant without DC consumers has no circuit from the battery to them.
+        if (circuit == Circuit::BatteryDc && !hasDcLoads(dm))
+            continue;
         const int records = single ? 1 : circuitView(dm, circuit).recordCount();
         for (int r = 0; r < records; ++r) {
-            const ProtectionInputs in = readProtectionInputs(dm);
-            const Requirement req = requirementOf(kind, circuit, in, r);
-            const auto offered = candidatesFor(catalog, req);
-            if (offered.empty()) {
-                if (req.missing.isEmpty())
+            std::optional<std::pair<Circuit, double>> raise;
+            QString refusal;
+            bool chosen = false;
+            for (const DeviceKind kind : tried) {
+                const DeviceCatalog catalog = readDeviceCatalog(dm, kind);
+                const ProtectionInputs in = readProtectionInputs(dm);
+                const Requirement req = requirementOf(kind, circuit, in, r);
+                const auto offered = candidatesFor(catalog, req);
+                if (!offered.empty()) {
+                    storeDeviceChoice(dm, kind, circuit, r, offered.front(), false);
+                    chosen = true;
+                    break;
+                }
+                if (req.missing.isEmpty() && !raise)
                     if (const auto larger = largerCable(catalog, req, in.wires))
-                        return std::pair{circuit, larger->section};
-                refused(req.caption + QLatin1Char(' ') + refusalText(kind, catalog, req, in.wires),
-                        dm);
+                        raise = std::pair{circuit, larger->section};
+                if (refusal.isEmpty())
+                    refusal =
+                        req.caption + QLatin1Char(' ') + refusalText(kind, catalog, req, in.wires);
             }
-            storeDeviceChoice(dm, kind, circuit, r, offered.front(), false);
+            if (chosen)
+                continue;
+            if (raise)
+                return raise;
+            refused(refusal, dm);
         }
     }
     return std::nullopt;
@@ -366,11 +392,12 @@ protectionPass(TDataModule1& dm, const std::array<DeviceKind, kCircuitCount>& ki
 } // namespace
 
 // The protection windows' choice with the first device offered (the smallest rating): every
-// circuit of the variant gets the kind given for it. Where no device is both enough for the
-// circuit's current and within its cable's permissible current, the designer does what the
-// choice window says: raises that group's least cable section, chooses the cables again and
-// starts the protection over. A circuit nothing can be offered for stops the demo.
-void chooseDemoProtection(TDataModule1& dm, const std::array<DeviceKind, kCircuitCount>& kinds) {
+// circuit of the variant gets the first of its kinds that offers one. Where no device is both
+// enough for the circuit's current and within its cable's permissible current, the designer does
+// what the choice window says: raises that group's least cable section, chooses the cables again
+// and starts the protection over. A circuit nothing can be offered for stops the design.
+void chooseDemoProtection(TDataModule1& dm,
+                          const std::array<std::vector<DeviceKind>, kCircuitCount>& kinds) {
     CableOptions options;
     for (int round = 0; round < 32; ++round) {
         const auto raise = protectionPass(dm, kinds);
@@ -380,6 +407,13 @@ void chooseDemoProtection(TDataModule1& dm, const std::array<DeviceKind, kCircui
         chooseDemoCables(dm, options);
     }
     refused(QStringLiteral("аппараты защиты не согласуются с кабелями"), dm);
+}
+
+void chooseDemoProtection(TDataModule1& dm, const std::array<DeviceKind, kCircuitCount>& kinds) {
+    std::array<std::vector<DeviceKind>, kCircuitCount> each;
+    for (int c = 0; c < kCircuitCount; ++c)
+        each[c] = {kinds[c]};
+    chooseDemoProtection(dm, each);
 }
 
 // A variant through the variant dialog's own save, from the default parameters.
@@ -414,67 +448,79 @@ PeriodInputs byEnergy(const char* wattHours, const char* step) {
     return in;
 }
 
+namespace {
+
+DesignConsumer consumer(const char* name, bool ac, double power, double start, int quantity,
+                        const char* hours, const char* load = "") {
+    DesignConsumer c;
+    c.name = QString::fromUtf8(name);
+    c.ac = ac;
+    c.power = power;
+    c.startRatio = start;
+    c.quantity = quantity;
+    c.hours = QString::fromUtf8(hours);
+    c.load = QString::fromUtf8(load);
+    return c;
+}
+
+void designDemo(TDataModule1& dm, const DesignRequest& rq) {
+    const DesignOutcome out = designStation(dm, rq);
+    if (!out.complete)
+        throw StepRefused(out.stopped);
+    if (!out.clean())
+        throw StepRefused(QStringLiteral("тест варианта \"%1\" нашел замечания").arg(rq.name));
+}
+
+} // namespace
+
 // A summer house near Moscow lived in from April to September: lighting, a fridge, a TV and a
 // router on one inverter, a borehole pump run at midday (from the sun, not the battery) with its
-// starting current on another, and a 24 V security alarm. Loads given by consumers and their
-// working hours.
+// starting current on another, and a 24 V security alarm.
 void buildDacha(TDataModule1& dm) {
-    // The pump starts at four times its rated current: the inverters must take the peak.
-    addDemoVariant(dm, "Дача (апрель - сентябрь)", "Москва", "2", "24", true);
-    addAcLoad(dm, "Дом: освещение и быт");
-    consumerSchedule(
-        dm, true, "Летний сезон", "апрель", "сентябрь",
-        {{ac("Холодильник бытовой", 150, 5, true, "автоматический"), 1, {}, byEnergy("900", "1")},
-         {ac("Освещение светодиодное (лампа)", 10, 1, false, "ручной"), 6, {{6, 7}, {20, 23}}, {}},
-         {ac("Телевизор светодиодный", 100, 1.5, false, "ручной"), 1, {{19, 22}}, {}},
-         {ac("Роутер Wi-Fi", 10, 1, false, "автоматический"), 1, {{0, 24}}, {}}});
-    addAcLoad(dm, "Скважинный насос");
-    consumerSchedule(
-        dm, true, "Летний сезон", "апрель", "сентябрь",
-        {{ac("Насос скважинный погружной", 750, 4, true, "автоматический"), 1, {{12, 13}}, {}}});
-    dm.tblProj_Inv().first();
-    consumerSchedule(
-        dm, false, "Охранная сигнализация", "апрель", "сентябрь",
-        {{dc("Охранная сигнализация 24 В", 12, 1, 24, "автоматический"), 1, {{0, 24}}, {}}});
-    closeDispatchers(dm);
-    chooseInverters(dm);
-    // The largest PWM controller for 24 V takes 1600 W of panels.
-    chooseSolarBattery(dm, QStringLiteral("СП-М-300-24"), 1600);
-    chooseControllers(dm);
-    chooseBattery(dm, QStringLiteral("AGM"));
-    chooseDemoCables(dm);
+    DesignRequest rq;
+    rq.name = QStringLiteral("Дача (апрель - сентябрь)");
+    rq.region = QStringLiteral("Москва");
+    const char* house = "Дом: освещение и быт";
+    rq.consumers = {
+        consumer("Холодильник бытовой", true, 150, 5, 1, "6", house),
+        consumer("Освещение светодиодное (лампа)", true, 10, 1, 6, "6-7, 20-23", house),
+        consumer("Телевизор светодиодный", true, 100, 1.5, 1, "19-22", house),
+        consumer("Роутер Wi-Fi", true, 10, 1, 1, "0-24", house),
+        consumer("Насос скважинный погружной", true, 750, 4, 1, "12-13", "Скважинный насос"),
+        consumer("Охранная сигнализация 24 В", false, 12, 1, 1, "0-24")};
+    for (DesignConsumer& c : rq.consumers) {
+        c.fromMonth = 4;
+        c.toMonth = 9;
+    }
+    rq.voltage = 24;
+    rq.controllers = ControllerChoice::Pwm;
+    rq.panelType = QStringLiteral("СП-М-300-24");
+    rq.batteryType = QStringLiteral("AGM");
     const DeviceKind B = DeviceKind::Breaker, F = DeviceKind::Fuse;
-    // Breakers between the controllers and the battery: a fuse there needs 1,5 x 60 A, and the
-    // 100 A fuse that gives is above the 85 A of the cable the voltage drop asks for; a breaker's
-    // reserve of 1,2 asks 72 A, and an 80 A breaker protects that cable.
-    chooseDemoProtection(dm, {B, B, B, B, F});
+    // Breakers between the controllers and the battery: a fuse there needs 1,5 x its current,
+    // and the fuse that gives is above the cable the voltage drop asks for.
+    rq.protection = {{{B}, {B}, {B}, {B}, {F}}};
+    designDemo(dm, rq);
 }
 
 // An automatic weather station near Astrakhan working all year: sensors, a data logger and a
 // cellular modem on 12 V, sensor heating at night, and a laptop of the visiting observer on a
-// small inverter. Loads given by schedules of intervals.
+// small inverter.
 void buildStation(TDataModule1& dm) {
-    addDemoVariant(dm, "Метеостанция (круглый год)", "Астрахань", "1", "12", false);
-    addAcLoad(dm, "Ноутбук наблюдателя");
-    intervalSchedule(dm, true, "Круглый год", "январь", "декабрь",
-                     {{"0", "9", "0"},
-                      {"9", "11", "60"},
-                      {"11", "17", "0"},
-                      {"17", "18", "60"},
-                      {"18", "24", "0"}},
-                     90);
-    dm.tblProj_Inv().first();
-    intervalSchedule(dm, false, "Датчики, регистратор, связь", "январь", "декабрь",
-                     {{"0", "7", "27"}, {"7", "19", "15"}, {"19", "24", "27"}}, 30);
-    closeDispatchers(dm);
-    chooseInverters(dm);
-    // The largest PWM controller for 12 V takes 800 W.
-    chooseSolarBattery(dm, QStringLiteral("СП-М-150-12"), 800);
-    chooseControllers(dm);
-    chooseBattery(dm, QStringLiteral("GEL"));
-    chooseDemoCables(dm);
+    DesignRequest rq;
+    rq.name = QStringLiteral("Метеостанция (круглый год)");
+    rq.region = QStringLiteral("Астрахань");
+    rq.consumers = {
+        consumer("Ноутбук наблюдателя", true, 60, 1.5, 1, "9-11, 17-18", "Ноутбук наблюдателя"),
+        consumer("Датчики, регистратор, модем", false, 15, 1, 1, "0-24"),
+        consumer("Обогрев датчиков", false, 12, 1, 1, "0-7, 19-24")};
+    rq.voltage = 12;
+    rq.controllers = ControllerChoice::Pwm;
+    rq.panelType = QStringLiteral("СП-М-150-12");
+    rq.batteryType = QStringLiteral("GEL");
     const DeviceKind B = DeviceKind::Breaker, F = DeviceKind::Fuse;
-    chooseDemoProtection(dm, {F, F, B, F, B});
+    rq.protection = {{{F}, {F}, {B}, {F}, {B}}};
+    designDemo(dm, rq);
 }
 
 } // namespace ses::demo
@@ -495,8 +541,13 @@ void buildDemoProject(Shell& shell) {
                        "Проект можно изменять и удалять, как любой другой.");
     if (!shell.createProject(f))
         refused(QStringLiteral("проект не создан"), dm);
-    buildDacha(dm);
-    buildStation(dm);
+    try {
+        buildDacha(dm);
+        buildStation(dm);
+    } catch (const StepRefused& e) {
+        throw std::runtime_error(
+            QStringLiteral("Демонстрационный проект не построен: %1").arg(e.why()).toStdString());
+    }
     tr.commit();
     dm.tblProj1().first();
     dm.tblProj_Inv().first();

@@ -49,8 +49,8 @@ TEST(ProtectionWindow, BreakerChoiceOverTheDemo) {
     EXPECT_TRUE(w.deleteButton(Circuit::Assembly)->isEnabled());
     EXPECT_FALSE(w.deleteButton(Circuit::BatteryDc)->isEnabled());
     EXPECT_TRUE(w.chooseButton(Circuit::BatteryDc)->isEnabled());
-    // Four arrays (two added for the PWM controllers): the bulk boxes are enabled.
-    ASSERT_EQ(demo.dm.tblProj_Mas().recordCount(), 4);
+    // Three equal arrays (PWM controllers take at most 1 600 W): the bulk boxes are enabled.
+    ASSERT_EQ(demo.dm.tblProj_Mas().recordCount(), 3);
     EXPECT_TRUE(w.bulkBox(Circuit::ArrayController)->isEnabled());
     EXPECT_TRUE(w.bulkBox(Circuit::ControllerBattery)->isEnabled());
 

@@ -329,7 +329,7 @@ TEST_F(RecalcTest, RecalcRebuildsSchedulesStoredUnderAnOlderRule) {
     ASSERT_EQ(dacha.schedules.changes.size(), 1u);
     const ScheduleFigureChange& c = dacha.schedules.changes[0];
     EXPECT_EQ(c.load, "Дом: освещение и быт");
-    EXPECT_EQ(c.schedule, "Летний сезон");
+    EXPECT_EQ(c.schedule, "Апрель - сентябрь");
     EXPECT_EQ(c.before.pnom, 170);
     EXPECT_EQ(c.after.pnom, 320);
     EXPECT_EQ(c.after.pmax, 320);

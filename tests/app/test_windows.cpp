@@ -264,7 +264,7 @@ TEST(MainWindow, ConsumerDialogInformationOpensTheScheduleWindowOnTheDemo) {
     });
     info->click();
     EXPECT_EQ(caption, "Дополнительная информация по суточному графику.");
-    EXPECT_EQ(schedule, "Летний сезон");
+    EXPECT_EQ(schedule, "Апрель - сентябрь");
     EXPECT_EQ(consumers, 4);
     EXPECT_EQ(firstConsumer, "Холодильник бытовой");
     EXPECT_EQ(pnom, dialog.pnomField()->text());
@@ -327,7 +327,7 @@ TEST(DispatcherCharts, BothDispatchersOpenTheWindowsOfTheirSide) {
             ac ? static_cast<LoadDispatcher&>(demo.main.acDispatcher()) : demo.main.dcDispatcher();
         d.prepareForTour();
         d.show();
-        const QString name = ac ? "Летний сезон" : "Охранная сигнализация";
+        const QString name = "Апрель - сентябрь";
         const Seen charts = press(d, LoadDispatcher::Charts);
         EXPECT_EQ(charts.window, "TSutGrafF");
         EXPECT_EQ(charts.caption, ac ? house : dc);
@@ -358,7 +358,7 @@ TEST(DispatcherCharts, RefreshFollowsTheTicksAndTheReportsFollowTheBoxes) {
     diag.show();
     QListWidgetItem* item = diag.scheduleList()->item(0);
     ASSERT_TRUE(item);
-    EXPECT_EQ(item->text(), "Датчики, регистратор, связь");
+    EXPECT_EQ(item->text(), "Круглый год");
     EXPECT_EQ(diag.figuresView()->chart()->series().size(), 1);
     EXPECT_TRUE(diag.darkView()->chart()->series().isEmpty()); // its box is not ticked
 
@@ -379,8 +379,8 @@ TEST(DispatcherCharts, RefreshFollowsTheTicksAndTheReportsFollowTheBoxes) {
     diag.writeReport(w);
     QStringList expected = {"open", "title: Диаграмма расчетных параметров суточных графиков.\r\r",
                             "picture 640x360",
-                            "text: Обозначение суточных графиков на диаграмме:\r- 1 - Датчики, "
-                            "регистратор, связь.\r"};
+                            "text: Обозначение суточных графиков на диаграмме:\r- 1 - Круглый "
+                            "год.\r"};
     for (const QString& t : diagramParameterReportTexts(diag.boxes()))
         expected << "text: " + t;
     expected << "title: \rДиаграмма потребления электроэнергии в периоды времени суток \"без "
@@ -421,8 +421,7 @@ TEST(DispatcherCharts, RefreshFollowsTheTicksAndTheReportsFollowTheBoxes) {
     EXPECT_EQ(
         w.summary(),
         QStringList({"open", "title: Суточные графики варианта расчета.\r\r", "picture 640x360",
-                     "text: Обозначение суточных графиков.\r- Датчики, регистратор, "
-                     "связь: P1 = f(T).\r"}));
+                     "text: Обозначение суточных графиков.\r- Круглый год: P1 = f(T).\r"}));
     graf.hide();
     EXPECT_TRUE(demo.prompter.entries().empty());
 }
@@ -715,8 +714,8 @@ TEST(SchemeViewWindow, OpensOnEveryArrayAndFollowsItsSettings) {
     form.load();
     EXPECT_TRUE(form.shortCircuit());
     EXPECT_EQ(form.title()->text(), "Распределение токов короткого замыкания панелей.");
-    ASSERT_EQ(form.arrayList()->count(), 4);
-    for (int i = 0; i < 4; ++i)
+    ASSERT_EQ(form.arrayList()->count(), 3);
+    for (int i = 0; i < 3; ++i)
         EXPECT_EQ(form.arrayList()->item(i)->checkState(), Qt::Checked);
     EXPECT_FALSE(form.pane()->picture().isNull());
     EXPECT_FALSE(form.sectionBox()->isEnabled());
@@ -1151,6 +1150,11 @@ TEST(ScreenTour, WritesAPictureOfEveryWindow) {
                              "TProjForm",
                              "TOpenForm",
                              "TAboutForm",
+                             "TMasterVarForm-1",
+                             "TMasterVarForm-2",
+                             "TMasterVarForm-3",
+                             "TMasterVarForm-4",
+                             "TEqualMasForm",
                              "TParamFrm",
                              "TsTempABF",
                              "TsTempABF-2",

@@ -216,8 +216,9 @@ TEST(DataTool, RecalcRebuildsSchedulesAndBooksStoredUnderAnOlderRule) {
     }
     ToolRun r = runTool({"recalc", dir});
     ASSERT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains("  Суточный график \"Летний сезон\" нагрузки \"Дом: освещение и "
-                               "быт\": Pnom30min 170 -> 320 Вт, Pmax10min 170 -> 320 Вт\n"))
+    EXPECT_TRUE(
+        r.out.contains("  Суточный график \"Апрель - сентябрь\" нагрузки \"Дом: освещение и "
+                       "быт\": Pnom30min 170 -> 320 Вт, Pmax10min 170 -> 320 Вт\n"))
         << r.out.toStdString();
     EXPECT_EQ(r.out.count("Суточный график"), 1);
     EXPECT_EQ(column(QStringLiteral("SELECT Pnom30min FROM proj_inv WHERE Kod = %1").arg(house)),

@@ -5,6 +5,7 @@
 #include "app/ui/about_form.h"
 #include "app/ui/com_par_var_form.h"
 #include "app/ui/field_panel.h"
+#include "app/ui/master_var_form.h"
 #include "app/ui/open_form.h"
 #include "app/ui/param_form.h"
 #include "app/ui/proj_form.h"
@@ -120,6 +121,8 @@ QString toolText(Command c) {
     switch (c) {
     case Command::VarAdd:
         return QStringLiteral("Добавить вариант");
+    case Command::VarWizard:
+        return QStringLiteral("Мастер варианта");
     case Command::VarEdit:
         return QStringLiteral("Параметры варианта");
     case Command::LoadAc:
@@ -185,6 +188,7 @@ bool TMainForm::commandAvailable(Command c) {
     case Command::ProjDelete:
     case Command::ProjSaveAs:
     case Command::VarAdd:
+    case Command::VarWizard:
     case Command::VarEdit:
     case Command::VarDelete:
     case Command::VarSaveAs:
@@ -1115,6 +1119,11 @@ void TMainForm::run(Command c) {
     case Command::VarAdd:
         varForm().runAdd();
         break;
+    case Command::VarWizard: {
+        TMasterVarForm wizard(m_shell.dm(), m_prompter, this);
+        wizard.run();
+        break;
+    }
     case Command::VarEdit:
         recalculateAfter(ChainTrigger::VariantEdited, [this] { return varForm().runEdit(); });
         break;

@@ -11,6 +11,7 @@
 #include "solar/controller_ops.h"
 #include "solar/sizing_store.h"
 #include "solar/solar_choice_ops.h"
+#include "solar/ui/equal_mas_form.h"
 #include "solar/ui/mas_sp_form.h"
 #include "solar/ui/tabl_sp_form.h"
 #include "widgets/dialog_buttons.h"
@@ -126,7 +127,9 @@ TSelSPFrm::TSelSPFrm(TDataModule1& dm, Prompter& prompter, QWidget* parent)
         {"edit", "Изменить", "Изменить параметры массива солнечных панелей", &TSelSPFrm::editArray},
         {"delete", "Удалить", "Удалить массив солнечных панелей", &TSelSPFrm::deleteArray},
         {"up", "Вверх", "Переместить на строку вверх", &TSelSPFrm::moveUp},
-        {"down", "Вниз", "Переместить на строку вниз", &TSelSPFrm::moveDown}};
+        {"down", "Вниз", "Переместить на строку вниз", &TSelSPFrm::moveDown},
+        {"equal", "Равные массивы...", "Разбить на равные массивы требуемую мощность",
+         &TSelSPFrm::splitEqual}};
     for (const auto& [key, text, hint, run] : cmds) {
         auto* b = new QPushButton(QString::fromUtf8(text), arrays);
         b->setToolTip(QString::fromUtf8(hint));
@@ -351,8 +354,10 @@ void TSelSPFrm::showPwmShortfall() {
 void TSelSPFrm::updateCommands() {
     const SolarSelection::Commands c = m_sel.commands();
     const std::pair<const char*, bool> states[] = {
-        {"add", c.add}, {"insert", c.insert}, {"edit", c.edit}, {"delete", c.remove},
-        {"up", c.up},   {"down", c.down},     {"ok", c.ok}};
+        {"add", c.add},   {"insert", c.insert},
+        {"edit", c.edit}, {"delete", c.remove},
+        {"up", c.up},     {"down", c.down},
+        {"ok", c.ok},     {"equal", c.add && m_sel.additionalPower() > 0}};
     for (const auto& [key, on] : states)
         m_buttons[QString::fromLatin1(key)]->setEnabled(on);
 }
@@ -385,6 +390,20 @@ bool TSelSPFrm::addArray() {
     if (!runArrayWindow(-1, row))
         return false;
     m_sel.add(row);
+    tableChanged();
+    return true;
+}
+
+// The power still to cover split into equal arrays, each formed by the array window's own
+// calculation.
+bool TSelSPFrm::splitEqual() {
+    if (!m_sel.type())
+        return false;
+    TEqualMasForm w(m_dm, m_sel, this);
+    const auto arrays = w.run();
+    if (!arrays)
+        return false;
+    addEqualArrays(m_sel, *arrays);
     tableChanged();
     return true;
 }

@@ -41,6 +41,7 @@ public:
     // Array commands on the current row (0-based); each returns true when the table changed.
     bool addArray();
     bool insertArray();
+    bool splitEqual();
     bool editArray();
     bool deleteArray();
     bool moveUp();

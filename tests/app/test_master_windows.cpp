@@ -1,0 +1,101 @@
+// The new-variant wizard and the split into equal arrays as a user meets them in their windows.
+
+#include "demo_windows.h"
+
+#include "app/ui/master_var_form.h"
+#include "solar/solar_choice_ops.h"
+#include "solar/ui/equal_mas_form.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+
+using namespace ses;
+using namespace ses::test;
+
+namespace {
+
+void setCell(QTableWidget* t, int row, int column, const char* text) {
+    t->item(row, column)->setText(QString::fromUtf8(text));
+}
+
+// A user types the loads of a small house, goes through the pages and designs: the main window
+// then stands on the new variant, its test clean; a bad line is refused on its own page with
+// nothing written.
+TEST(MasterWindow, TypedLoadsDesignACleanVariantAndBadLinesWriteNothing) {
+    DemoWindows demo;
+    TMainForm& main = demo.main;
+    ASSERT_TRUE(main.action(Command::VarWizard)->isEnabled());
+    const qint64 variants = demo.store->count("project1");
+    TMasterVarForm w(demo.dm, demo.prompter, &main);
+    w.setName(QStringLiteral("Дом (мастер)"));
+    w.setRegion(QStringLiteral("Екатеринбург"));
+    auto* loads = w.findChild<QTableWidget*>(QStringLiteral("loads"));
+    ASSERT_NE(loads, nullptr);
+    auto* add = w.findChild<QPushButton*>(QStringLiteral("addRow"));
+    add->click();
+    add->click();
+    setCell(loads, 0, 0, "Холодильник");
+    setCell(loads, 0, 2, "150");
+    setCell(loads, 0, 3, "5");
+    setCell(loads, 0, 5, "8");
+    setCell(loads, 1, 0, "Освещение");
+    setCell(loads, 1, 2, "200");
+    setCell(loads, 1, 5, "18-23");
+    // A power that is not a number is refused on the loads page, and nothing is designed.
+    setCell(loads, 1, 2, "двести");
+    w.showPage(2);
+    EXPECT_FALSE(w.design());
+    EXPECT_EQ(w.page(), 1);
+    EXPECT_EQ(loads->currentRow(), 1);
+    ASSERT_FALSE(demo.prompter.entries().empty());
+    EXPECT_EQ(demo.prompter.entries().back().text, "Строка 2: мощность \"двести\" - не число.");
+    EXPECT_EQ(demo.store->count("project1"), variants);
+
+    setCell(loads, 1, 2, "200");
+    w.findChild<QPushButton*>(QStringLiteral("next"))->click();
+    EXPECT_EQ(w.page(), 2);
+    ASSERT_TRUE(w.design());
+    EXPECT_EQ(w.page(), 3);
+    ASSERT_TRUE(w.outcome().clean()) << w.outcome().stopped.toStdString();
+    EXPECT_EQ(demo.store->count("project1"), variants + 1);
+    // The main window's data stands on the new variant.
+    EXPECT_EQ(demo.dm.tblProj1()["VarName"].asString(), "Дом (мастер)");
+    EXPECT_GT(demo.dm.tblProj_Mas().recordCount(), 0);
+    auto* result = w.findChild<QPlainTextEdit*>(QStringLiteral("result"));
+    ASSERT_NE(result, nullptr);
+    EXPECT_TRUE(result->toPlainText().endsWith("Тест варианта: замечаний нет."));
+}
+
+// The split proposes the least count a controller takes, shows each array, and refuses a
+// count too small with the controllers' reason.
+TEST(MasterWindow, EqualArraysDialogProposesTheLeastCount) {
+    DemoWindows demo;
+    SelectionSource source = readSelectionSource(demo.dm); // the dacha: PWM at 24 V
+    source.arrays.clear();
+    SolarSelection sel;
+    sel.load(source);
+    ASSERT_TRUE(choosePanelType(demo.dm, sel, QStringLiteral("СП-М-300-24")));
+    TEqualMasForm w(demo.dm, sel, &demo.main);
+    ASSERT_TRUE(w.plan().arrays) << w.plan().refusal.toStdString();
+    const int least = w.plan().arrays->count;
+    EXPECT_EQ(w.findChild<QSpinBox*>(QStringLiteral("count"))->value(), least);
+    EXPECT_EQ(w.findChild<QLineEdit*>(QStringLiteral("total"))->text(),
+              QString::number(w.plan().arrays->total()));
+    auto* ok = w.findChild<QPushButton*>(QStringLiteral("ok"));
+    EXPECT_TRUE(ok->isEnabled());
+    if (least > 1) {
+        w.setCount(least - 1);
+        EXPECT_FALSE(w.plan().arrays);
+        EXPECT_FALSE(ok->isEnabled());
+        EXPECT_FALSE(w.plan().refusal.isEmpty());
+    }
+    w.setCount(least + 1);
+    ASSERT_TRUE(w.plan().arrays);
+    EXPECT_EQ(int(w.plan().arrays->rows.size()), least + 1);
+}
+
+} // namespace

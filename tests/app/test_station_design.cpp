@@ -1,0 +1,284 @@
+// The new-variant wizard's design: whole stations designed from their consumers through the
+// program's own operations, the rules it chooses by, and where it stops.
+
+#include "../data/fixture.h"
+
+#include "app/shell.h"
+#include "app/station_design.h"
+#include "data/csv.h"
+#include "reports/variant_snapshot.h"
+#include "solar/equal_arrays_ops.h"
+#include "solar/solar_choice_ops.h"
+
+#include <QProcess>
+
+using namespace ses;
+using namespace ses::test;
+
+namespace {
+
+struct Project {
+    QTemporaryDir tmp;
+    std::unique_ptr<Store> store;
+    RecordingPrompter prompter;
+    std::unique_ptr<TDataModule1> dm;
+    std::unique_ptr<Shell> shell;
+    Project() {
+        ensureApp();
+        initDataDirectory(tmp.path());
+        store = Store::open(tmp.path());
+        dm = std::make_unique<TDataModule1>(*store, prompter);
+        shell = std::make_unique<Shell>(*dm, prompter);
+        ProjectFields f = shell->newProjectFields();
+        f.name = QStringLiteral("Проект");
+        EXPECT_TRUE(shell->createProject(f));
+    }
+};
+
+DesignConsumer line(const char* name, bool ac, double power, double start, const char* hours,
+                    int quantity = 1) {
+    DesignConsumer c;
+    c.name = QString::fromUtf8(name);
+    c.ac = ac;
+    c.power = power;
+    c.startRatio = start;
+    c.quantity = quantity;
+    c.hours = QString::fromUtf8(hours);
+    return c;
+}
+
+// The year-round house near Yekaterinburg a new user designed by hand: six consumers.
+DesignRequest house() {
+    DesignRequest rq;
+    rq.name = QStringLiteral("Дом круглый год");
+    rq.region = QStringLiteral("Екатеринбург");
+    rq.consumers = {line("Холодильник бытовой", true, 150, 5, "8"),
+                    line("Освещение светодиодное", true, 200, 1, "18-23"),
+                    line("Насос скважинный погружной", true, 750, 3, "7-8"),
+                    line("Телевизор светодиодный", true, 100, 1.5, "19-23"),
+                    line("Ноутбук", true, 60, 1, "9-17"),
+                    line("Роутер Wi-Fi", false, 10, 1, "0-24")};
+    return rq;
+}
+
+// A 12 V cabin without an inverter: lamps, a compressor fridge and a phone charger.
+DesignRequest cabin() {
+    DesignRequest rq;
+    rq.name = QStringLiteral("Домик 12 В");
+    rq.region = QStringLiteral("Москва");
+    rq.consumers = {line("Лампа светодиодная 12 В", false, 5, 1, "19-23", 3),
+                    line("Холодильник компрессорный 12 В", false, 45, 3, "8"),
+                    line("Зарядное устройство телефона", false, 10, 1, "20-22")};
+    rq.consumers[1].fromMonth = 5;
+    rq.consumers[1].toMonth = 9;
+    return rq;
+}
+
+void expectClean(const DesignOutcome& o) {
+    ASSERT_TRUE(o.complete) << o.stopped.toStdString();
+    for (const SectionRemarks& s : o.test.sections)
+        EXPECT_TRUE(s.remarks.isEmpty()) << s.remarks.join(u' ').toStdString();
+    EXPECT_TRUE(o.clean());
+}
+
+TEST(StationDesign, WorkHoursAndMonthsAsTyped) {
+    struct Case {
+        const char* text;
+        std::vector<std::pair<double, double>> periods;
+        std::optional<double> perDay;
+    };
+    const Case good[] = {{"6-7, 20-23", {{6, 7}, {20, 23}}, {}},
+                         {"20-23;6-7", {{6, 7}, {20, 23}}, {}},
+                         {"8,5-9", {{8.5, 9}}, {}},
+                         {"0-24", {{0, 24}}, {}},
+                         {"6", {}, 6},
+                         {"0,5", {}, 0.5}};
+    for (const Case& c : good) {
+        const auto r = parseWorkHours(QString::fromUtf8(c.text));
+        ASSERT_TRUE(std::holds_alternative<WorkHours>(r)) << c.text;
+        EXPECT_EQ(std::get<WorkHours>(r).periods, c.periods) << c.text;
+        EXPECT_EQ(std::get<WorkHours>(r).perDay, c.perDay) << c.text;
+    }
+    for (const char* bad : {"", "7-6", "6-8, 7-9", "25", "0", "abc", "6-7 x", "20-25"})
+        EXPECT_TRUE(std::holds_alternative<QString>(parseWorkHours(QString::fromUtf8(bad))))
+            << bad;
+    EXPECT_EQ(parseMonth("январь"), 1);
+    EXPECT_EQ(parseMonth("Дек"), 12);
+    EXPECT_EQ(parseMonth("5"), 5);
+    EXPECT_EQ(parseMonth("13"), std::nullopt);
+    EXPECT_EQ(parseMonth("ма"), std::nullopt);
+}
+
+TEST(StationDesign, VoltageByTheLargerOfInverterAndArrayPower) {
+    const std::tuple<double, double, int> cases[] = {
+        {500, 800, 12}, {1000, 0, 12}, {1001, 0, 24}, {0, 3000, 24}, {200, 3001, 48}};
+    for (const auto& [inverters, arrays, volts] : cases)
+        EXPECT_EQ(proposedVoltage(inverters, arrays), volts) << inverters << " " << arrays;
+}
+
+TEST(StationDesign, LoadsFromCsvAreCheckedLineByLine) {
+    QString error;
+    const auto ok = parseCsv("name,current,power,start,count,hours,from,to,load\n"
+                             "Насос,AC,750,3,1,7-8,апрель,сентябрь,Насос\n"
+                             "Роутер,DC,10,1,1,0-24,1,12,\n",
+                             &error);
+    ASSERT_TRUE(ok) << error.toStdString();
+    const auto read = designConsumersFromCsv(*ok);
+    ASSERT_TRUE((std::holds_alternative<std::vector<DesignConsumer>>(read)));
+    const auto& list = std::get<std::vector<DesignConsumer>>(read);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_TRUE(list[0].ac);
+    EXPECT_EQ(list[0].fromMonth, 4);
+    EXPECT_EQ(list[0].toMonth, 9);
+    EXPECT_EQ(list[0].load, "Насос");
+    EXPECT_FALSE(list[1].ac);
+
+    const std::pair<const char*, const char*> bad[] = {
+        {"name,current,power\nНасос,AC,750\n", "нет столбца \"start\""},
+        {"name,current,power,start,count,hours,from,to\nНасос,XX,750,3,1,7-8,4,9\n",
+         "Строка 2: род тока \"XX\""},
+        {"name,current,power,start,count,hours,from,to\nНасос,AC,много,3,1,7-8,4,9\n",
+         "Строка 2: мощность"},
+        {"name,current,power,start,count,hours,from,to\nНасос,AC,750,3,1,7-8,9,4\n",
+         "Строка 2: месяцы работы"},
+        {"name,current,power,start,count,hours,from,to\nНасос,AC,750,0,1,7-8,4,9\n",
+         "Строка 2: кратность"}};
+    for (const auto& [text, says] : bad) {
+        const auto t = parseCsv(QString::fromUtf8(text), &error);
+        ASSERT_TRUE(t);
+        const auto r = designConsumersFromCsv(*t);
+        ASSERT_TRUE(std::holds_alternative<QString>(r)) << text;
+        EXPECT_TRUE(std::get<QString>(r).contains(QString::fromUtf8(says)))
+            << std::get<QString>(r).toStdString();
+    }
+}
+
+// The house of six consumers and the DC-only cabin each come out clean from the wizard, with
+// the equipment a designer would argue for.
+TEST(StationDesign, DesignsTheHouseAndTheCabinClean) {
+    Project p;
+    const DesignOutcome h = designStation(*p.dm, house());
+    expectClean(h);
+    View& v = p.dm->tblProj1();
+    EXPECT_EQ(v["VarName"].asString(), "Дом круглый год");
+    // 6,7 kW of panels asked for: 48 V and MPPT controllers.
+    EXPECT_EQ(v["Uses"].asInteger(), 48);
+    EXPECT_TRUE(v["UseMPPT_Ctrl"].asBoolean());
+    EXPECT_TRUE(v["UsePpik_Inv"].asBoolean()); // the pump's and the fridge's starting current
+    // Equal arrays, each taken by a controller, and no array fewer would do.
+    View& m = p.dm->tblProj_Mas();
+    ASSERT_GE(m.recordCount(), 1);
+    std::set<double> powers;
+    for (int r = 0; r < m.recordCount(); ++r) {
+        m.moveTo(r);
+        powers.insert(m["Pmas"].asFloat());
+        EXPECT_FALSE(m["Tip_Ctrl"].asString().isEmpty());
+    }
+    EXPECT_EQ(powers.size(), 1u);
+    EXPECT_GE(v["PTotal_SP"].asFloat(), v["Pras_SP"].asFloat());
+    EXPECT_TRUE(h.lines.join(u'\n').contains("Напряжение системы 48 В")) << h.lines.join(u'\n').toStdString();
+
+    const DesignOutcome c = designStation(*p.dm, cabin());
+    expectClean(c);
+    EXPECT_EQ(v["VarName"].asString(), "Домик 12 В");
+    EXPECT_EQ(v["Uses"].asInteger(), 12);
+    EXPECT_EQ(p.dm->tblProj_Inv().recordCount(), 0); // no AC load, no inverter
+    EXPECT_FALSE(v["UseMPPT_Ctrl"].asBoolean());
+    // The fridge works from May to September: the year is cut into three schedules.
+    QSqlQuery q = p.store->select(
+        "SELECT COUNT(*) FROM proj_graf12_0 WHERE Kod0 = ?", {v["Kod"].value()});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 3);
+}
+
+// The least count of equal arrays: one array fewer and no controller takes each.
+TEST(StationDesign, EqualArraysAreTheLeastCountTheControllersTake) {
+    Project p;
+    DesignRequest rq = house();
+    rq.voltage = 24;
+    rq.controllers = ControllerChoice::Pwm;
+    rq.panelType = QStringLiteral("СП-М-300-24");
+    const DesignOutcome o = designStation(*p.dm, rq);
+    expectClean(o);
+    const int count = p.dm->tblProj_Mas().recordCount();
+    ASSERT_GT(count, 1);
+    // The selection without its arrays, split again.
+    SolarSelection sel;
+    SelectionSource s = readSelectionSource(*p.dm);
+    s.arrays.clear();
+    sel.load(s);
+    ASSERT_TRUE(choosePanelType(*p.dm, sel, QStringLiteral("СП-М-300-24")));
+    const ControllerTest test = controllerTestFor(*p.dm, sel);
+    const EqualArraysPlan least = planEqualArrays(sel, std::nullopt, test);
+    ASSERT_TRUE(least.arrays) << least.refusal.toStdString();
+    EXPECT_EQ(least.arrays->count, count);
+    const EqualArraysPlan fewer = planEqualArrays(sel, count - 1, test);
+    EXPECT_FALSE(fewer.arrays);
+    EXPECT_FALSE(fewer.refusal.isEmpty());
+    // Every array of the split is the same, and together they cover the requirement at the
+    // battery's voltage (PWM).
+    SolarSelection added = sel;
+    addEqualArrays(added, *least.arrays);
+    EXPECT_FALSE(added.pwmShortfall().shortfall);
+    EXPECT_FALSE(added.okRefusal(true));
+}
+
+// A step that finds nothing says which and why, and what was built stays.
+TEST(StationDesign, StopsAtTheStepThatFindsNothingKeepingWhatWasBuilt) {
+    Project p;
+    DesignRequest rq = house();
+    rq.panelType = QStringLiteral("Нет такой панели");
+    const DesignOutcome o = designStation(*p.dm, rq);
+    EXPECT_FALSE(o.complete);
+    EXPECT_TRUE(o.stopped.startsWith("Солнечная батарея: нет солнечной панели \"Нет такой "
+                                     "панели\""))
+        << o.stopped.toStdString();
+    EXPECT_EQ(p.store->count("project1"), 1);
+    EXPECT_EQ(p.dm->tblProj_Inv().recordCount(), 1);
+    EXPECT_FALSE(p.dm->tblProj_Inv()["Company_Inv"].asString().isEmpty()); // inverter kept
+    EXPECT_EQ(p.store->count("proj_mas"), 0);
+
+    // Bad lines are refused before anything is written.
+    DesignRequest bad = house();
+    bad.consumers[2].hours = QStringLiteral("8-7");
+    const DesignOutcome r = designStation(*p.dm, bad);
+    EXPECT_TRUE(r.stopped.startsWith("Строка 3: Интервал \"8-7\"")) << r.stopped.toStdString();
+    EXPECT_EQ(p.store->count("project1"), 1);
+}
+
+TEST(StationDesign, DataToolDesignsFromACsvOfLoads) {
+    ensureApp();
+    QTemporaryDir tmp;
+    const QString dir = tmp.path() + "/Data";
+    QProcess init;
+    init.start(QStringLiteral(DATA_TOOL), {"init", dir});
+    ASSERT_TRUE(init.waitForFinished(120000));
+    ASSERT_EQ(init.exitCode(), 0);
+    const QString csv = tmp.path() + "/loads.csv";
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("name,current,power,start,count,hours,from,to\n"
+            "Лампа светодиодная 12 В,DC,5,1,3,19-23,1,12\n"
+            "Холодильник компрессорный 12 В,DC,45,3,1,8,май,сентябрь\n");
+    f.close();
+    QProcess tool;
+    tool.start(QStringLiteral(DATA_TOOL),
+               {"design", dir, "--loads", csv, "--region", "Москва", "--autonomy", "2"});
+    ASSERT_TRUE(tool.waitForFinished(120000));
+    const QString out = QString::fromUtf8(tool.readAllStandardOutput());
+    const QString err = QString::fromUtf8(tool.readAllStandardError());
+    EXPECT_EQ(tool.exitCode(), 0) << err.toStdString() << out.toStdString();
+    EXPECT_TRUE(out.contains("Напряжение системы 12 В")) << out.toStdString();
+    EXPECT_TRUE(out.contains("Замечаний нет.")) << out.toStdString();
+    EXPECT_TRUE(out.contains("спроектирован за")) << out.toStdString();
+
+    QProcess refused;
+    refused.start(QStringLiteral(DATA_TOOL),
+                  {"design", dir, "--loads", csv, "--region", "Москва", "--mppt", "maybe"});
+    ASSERT_TRUE(refused.waitForFinished(60000));
+    EXPECT_EQ(refused.exitCode(), 2);
+    EXPECT_TRUE(QString::fromUtf8(refused.readAllStandardError()).contains("--mppt: auto, on или "
+                                                                          "off."));
+}
+
+} // namespace
