@@ -120,6 +120,20 @@ ConsumerFields consumerFromCatalog(const CatalogConsumer& c, int quantity) {
     return f;
 }
 
+std::optional<QString> catalogConsumerRefusal(const CatalogConsumer& c) {
+    // Compared as written to 6 decimals, as every rating is.
+    if (!(roundHalfEven(c.pnom, 6) > 0))
+        return QStringLiteral("Номинальная мощность электроприемника (столбец \"Pном., Вт\") "
+                              "должна быть больше 0.");
+    if (roundHalfEven(c.ipIn, 6) < 1)
+        return QStringLiteral("Отношение пускового тока электроприемника к номинальному (столбец "
+                              "\"Iпуск./Iном.\") должно быть не меньше 1.");
+    if (c.unom && !(roundHalfEven(*c.unom, 6) > 0))
+        return QStringLiteral("Номинальное напряжение электроприемника (столбец \"Uном., В\") "
+                              "должно быть больше 0.");
+    return std::nullopt;
+}
+
 PeriodResult generatePeriods(const PeriodInputs& in) {
     PeriodResult r;
     const auto refuse = [&r](const QString& message, PeriodField field) {

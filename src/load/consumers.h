@@ -77,6 +77,9 @@ struct ConsumerFields {
     QString rejim;
 };
 ConsumerFields consumerFromCatalog(const CatalogConsumer& c, int quantity);
+// Why a consumer typed into a catalog cannot be saved, naming the column to fix: a rated power
+// (and, DC, a voltage) above 0, a starting current no less than the rated one. nullopt: it can.
+std::optional<QString> catalogConsumerRefusal(const CatalogConsumer& c);
 
 // The periodic operating periods of one consumer.
 struct PeriodInputs {

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMetaProperty>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 namespace ses {
 
@@ -32,6 +33,10 @@ BoundGrid::BoundGrid(View& view, std::vector<GridColumn> columns, QWidget* paren
         },
         nullptr, this);
     delegate->setFirstChange([this](const QModelIndex& index) { return startEdit(index.row()); });
+    delegate->setMaxLength([this](int column) {
+        const ColumnDef& c = m_model->columnDef(column);
+        return c.type == ColType::Text ? c.width : 0;
+    });
     setItemDelegate(delegate);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
@@ -128,6 +133,16 @@ void BoundGrid::fitColumns() {
     }
     horizontalHeader()->setStretchLastSection(m_stretchColumn < 0);
     spreadSpareWidth();
+}
+
+int BoundGrid::fittedWidth() const {
+    int width = 2 * frameWidth();
+    for (int i = 0; i < horizontalHeader()->count(); ++i)
+        if (!isColumnHidden(i))
+            width += columnWidth(i);
+    if (verticalScrollBar()->isVisible())
+        width += verticalScrollBar()->sizeHint().width();
+    return width;
 }
 
 void BoundGrid::spreadSpareWidth() {

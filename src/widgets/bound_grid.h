@@ -40,6 +40,9 @@ public:
 
     // Fits the columns without a width of their own to their contents and titles.
     void fitColumns();
+    // The width that shows every column whole: the columns, the frame and, when the rows
+    // outgrow the height, the vertical scroll bar.
+    int fittedWidth() const;
 
 signals:
     // The grid's current row, in step with the view (-1: none).

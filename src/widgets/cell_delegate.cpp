@@ -24,6 +24,9 @@ QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         editor = QStyledItemDelegate::createEditor(parent, option, index);
     }
     auto* line = qobject_cast<QLineEdit*>(editor);
+    if (line && !kind && m_maxLength)
+        if (const int most = m_maxLength(index.column()); most > 0)
+            line->setMaxLength(most);
     if (!line || !m_firstChange)
         return editor;
     auto* self = const_cast<CellDelegate*>(this);

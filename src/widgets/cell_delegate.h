@@ -26,6 +26,9 @@ public:
     CellDelegate(KindOf kindOf, ReadOnly readOnly, QObject* parent = nullptr);
 
     void setFirstChange(FirstChange f) { m_firstChange = std::move(f); }
+    // The most characters a text column takes (0: no limit), so that a name is never cut by
+    // the store.
+    void setMaxLength(std::function<int(int column)> f) { m_maxLength = std::move(f); }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
@@ -34,6 +37,7 @@ private:
     KindOf m_kindOf;
     ReadOnly m_readOnly;
     FirstChange m_firstChange;
+    std::function<int(int column)> m_maxLength;
 };
 
 } // namespace ses

@@ -15,6 +15,8 @@
 #include <QMainWindow>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTableWidgetItem>
 #include <QTextDocument>
@@ -100,6 +102,104 @@ bool insideCombo(const QWidget* w) {
         if (qobject_cast<const QComboBox*>(p))
             return true;
     return false;
+}
+
+bool insideItemView(const QWidget* w) {
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (qobject_cast<const QAbstractItemView*>(p) || qobject_cast<const QComboBox*>(p))
+            return true;
+    return false;
+}
+
+// The room a header gives its title: the section less the style's margins on both sides.
+int headerRoom(const QHeaderView* h, int section) {
+    const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    return h->sectionSize(section) - 2 * margin;
+}
+
+// How much of the grid its ancestors cut off on the right and at the bottom (0 when none). A
+// scroll area's viewport is where clipping stops: its own scroll bars bring the rest into view.
+QSize clippedByAncestors(const QAbstractScrollArea* grid) {
+    QRect r = grid->rect();
+    const QWidget* w = grid;
+    for (const QWidget* p = grid->parentWidget(); p && !w->isWindow(); p = p->parentWidget()) {
+        r = r.translated(w->pos()).intersected(p->rect());
+        w = p;
+        if (r.isEmpty())
+            break;
+        if (const auto* area = qobject_cast<const QAbstractScrollArea*>(p->parentWidget()))
+            if (area->viewport() == p)
+                break;
+    }
+    const QRect whole = grid->rect().translated(grid->mapTo(w, QPoint(0, 0)));
+    return {std::max(0, whole.right() - r.right()), std::max(0, whole.bottom() - r.bottom())};
+}
+
+// A grid shows every figure whole or lets the user scroll to it: no title cut by its column, no
+// column or row beyond the grid's viewport without a scroll bar to reach it, no part of the grid
+// cut off by the window. (Cell texts within their columns are checked with the other texts.)
+QStringList gridProblems(const QWidget* window, const QString& head) {
+    QStringList out;
+    for (const QTableView* t : window->findChildren<QTableView*>()) {
+        const QAbstractItemModel* m = t->model();
+        // A frozen-column overlay belongs to its table; a combo box's list to the combo.
+        if (!m || !t->isVisibleTo(window) || insideItemView(t))
+            continue;
+        const QString grid = widgetName(t);
+        const QHeaderView* h = t->horizontalHeader();
+        if (h->isVisibleTo(window))
+            for (int c = 0; c < m->columnCount(); ++c) {
+                if (t->isColumnHidden(c) || h->sectionSize(c) <= 0)
+                    continue;
+                const QString title = m->headerData(c, Qt::Horizontal).toString();
+                if (title.isEmpty())
+                    continue;
+                int need = 0;
+                for (const QString& line : title.split(u'\n'))
+                    need = std::max(need, h->fontMetrics().horizontalAdvance(line));
+                const int room = headerRoom(h, c);
+                if (need > room)
+                    out << head + QStringLiteral("заголовок \"%1\" таблицы \"%2\" не помещается "
+                                                 "в столбец: %3 из %4 пикс.")
+                                      .arg(title, grid)
+                                      .arg(room)
+                                      .arg(need);
+            }
+        // The rest needs the grid's geometry and scroll bars, which only a shown window has.
+        if (!t->isVisible())
+            continue;
+        // What lies beyond the viewport must be reachable by a scroll bar.
+        const auto unreachable = [t, window](Qt::Orientation o, int content, int room) {
+            const QScrollBar* bar =
+                o == Qt::Horizontal ? t->horizontalScrollBar() : t->verticalScrollBar();
+            const Qt::ScrollBarPolicy policy =
+                o == Qt::Horizontal ? t->horizontalScrollBarPolicy() : t->verticalScrollBarPolicy();
+            return content > room + 1 &&
+                   (policy == Qt::ScrollBarAlwaysOff || !bar->isVisibleTo(window));
+        };
+        const int width = h->length();
+        if (unreachable(Qt::Horizontal, width, t->viewport()->width()))
+            out << head + QStringLiteral("столбцы таблицы \"%1\" шириной %2 пикс. не помещаются "
+                                         "в её окно %3 пикс., а полосы прокрутки нет")
+                              .arg(grid)
+                              .arg(width)
+                              .arg(t->viewport()->width());
+        const int height = t->verticalHeader()->length();
+        if (unreachable(Qt::Vertical, height, t->viewport()->height()))
+            out << head + QStringLiteral("строки таблицы \"%1\" высотой %2 пикс. не помещаются "
+                                         "в её окно %3 пикс., а полосы прокрутки нет")
+                              .arg(grid)
+                              .arg(height)
+                              .arg(t->viewport()->height());
+        const QSize clipped = clippedByAncestors(t);
+        if (clipped.width() > 1 || clipped.height() > 1)
+            out << head + QStringLiteral("таблица \"%1\" обрезана окном: не видно %2 пикс. "
+                                         "справа и %3 пикс. снизу")
+                              .arg(grid)
+                              .arg(clipped.width())
+                              .arg(clipped.height());
+    }
+    return out;
 }
 
 } // namespace
@@ -237,6 +337,7 @@ QStringList lookProblems(const QWidget* window, const QString& name) {
                 }
             }
     }
+    out << gridProblems(window, head);
     return out;
 }
 

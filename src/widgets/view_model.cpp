@@ -122,8 +122,14 @@ bool ViewTableModel::setData(const QModelIndex& index, const QVariant& value, in
             return false;
         m_view.field(field).setString(value.toString());
     } catch (const DbError& e) {
+        // A text that reads as no value of the column is named by the column's title, as the
+        // user sees it, not by the stored field's name.
         if (m_prompter)
-            m_prompter->error(e.message());
+            m_prompter->error(e.kind() == DbError::Kind::BadValue
+                                  ? QStringLiteral("\"%1\" - недопустимое значение в столбце "
+                                                   "\"%2\".")
+                                        .arg(value.toString(), m_columns[index.column()].title)
+                                  : e.message());
         return false;
     }
     const QModelIndex changed = this->index(currentRow(), index.column());

@@ -27,6 +27,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 using namespace ses;
 using namespace ses::test;
@@ -462,6 +464,115 @@ TEST_F(ConsumerDialogTest, BrowsingEditsTheCatalogInPlaceAndClosingSavesTheRow) 
     EXPECT_EQ(cat["Pnom"].asString(), "120");
     f.setBrowsing(false);
     EXPECT_TRUE(f.grid()->isReadOnly());
+}
+
+// Typed into a cell as a user does: the cell's editor opened, its text replaced, Enter to leave.
+void typeIntoCell(BoundGrid* grid, int row, int column, const QString& text) {
+    const QModelIndex cell = grid->model()->index(row, column);
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(cell));
+    ASSERT_NE(editor, nullptr) << "no editor in column " << column;
+    editor->setFocus();
+    editor->selectAll();
+    type(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents(); // the delegate saves the cell after the key is handled
+}
+
+bool showActive(QWidget& w) {
+    w.show();
+    w.activateWindow();
+    return QTest::qWaitForWindowActive(&w);
+}
+
+// A consumer typed into the book, refused until its figures are sound, chosen in a schedule through
+// the consumer dialog's own command, then deleted from the book (the schedule keeps its copy).
+TEST_F(ConsumerDialogTest, ATypedConsumerIsCheckedUsedInAScheduleAndDeletedFromTheBook) {
+    View& cat = tbl("sEP");
+    ASSERT_TRUE(add(cat, {{"Name", "Насос"},
+                          {"Pnom", "100"},
+                          {"Ip_In", "5"},
+                          {"ClearSinus", "-"},
+                          {"Rejim", "ручной"}}));
+    TsEPForm book(*dm, prompter, true);
+    book.setBrowsing(true);
+    ASSERT_TRUE(showActive(book));
+    BoundGrid* grid = book.grid();
+    book.recordNavigator()->button(Navigator::Insert)->click();
+    ASSERT_EQ(cat.state(), ViewState::Insert);
+    const int row = grid->viewModel()->currentRow();
+    // A name longer than the column takes is not typed past its 50 characters.
+    typeIntoCell(grid, row, 0, QString(60, u'ж'));
+    EXPECT_EQ(cat["Name"].asString().size(), 50);
+    typeIntoCell(grid, row, 0, "Роутер 10 Вт");
+    // The pick lists start at "-" and "ручной": a name and two figures make the consumer whole.
+    EXPECT_EQ(cat["ClearSinus"].asString(), "-");
+    EXPECT_EQ(cat["Rejim"].asString(), "ручной");
+    const struct {
+        int column;
+        const char* typed;
+        const char* refusal; // the first message of typing and saving; empty: saved
+    } steps[] = {
+        {1, "0", "Заполнение всех полей таблицы обязательно."},
+        {2, "0,5",
+         "Номинальная мощность электроприемника (столбец \"Pном., Вт\") должна быть "
+         "больше 0."},
+        {1, "10",
+         "Отношение пускового тока электроприемника к номинальному (столбец "
+         "\"Iпуск./Iном.\") должно быть не меньше 1."},
+        {2, "1,,5", "\"1,,5\" - недопустимое значение в столбце \"Iпуск./Iном.\"."},
+        {2, "1", ""},
+    };
+    for (const auto& s : steps) {
+        prompter.clear();
+        typeIntoCell(grid, row, s.column, QString::fromUtf8(s.typed));
+        book.recordNavigator()->button(Navigator::Post)->click();
+        if (*s.refusal) {
+            ASSERT_FALSE(prompter.entries().empty()) << s.typed;
+            EXPECT_EQ(prompter.entries().front().text, QString::fromUtf8(s.refusal)) << s.typed;
+            EXPECT_EQ(cat.state(), ViewState::Insert) << s.typed;
+        } else {
+            EXPECT_TRUE(prompter.entries().empty()) << prompter.last().toStdString();
+        }
+    }
+    ASSERT_EQ(cat.state(), ViewState::Browse);
+    EXPECT_EQ(cat["Name"].asString(), "Роутер 10 Вт");
+    EXPECT_EQ(cat["Pnom"].asString(), "10");
+    EXPECT_EQ(cat.recordCount(), 2);
+    book.done(QDialog::Rejected);
+
+    // The consumer dialog's "add" opens its own catalog, where the router is searched for and
+    // chosen, two of them.
+    form->prepare(draft(), in, {});
+    ASSERT_TRUE(form->commandButton(TCreateSGF::Add)->isEnabled());
+    bool chosen = false;
+    QTimer::singleShot(0, [&] {
+        auto* chooser = qobject_cast<TsEPForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(chooser, nullptr);
+        type(chooser->searchField(), "роутер");
+        chooser->quantityField()->setText("2");
+        chosen = chooser->current() && chooser->current()->name == "Роутер 10 Вт";
+        chooser->findChild<QPushButton*>("ok")->click();
+    });
+    form->commandButton(TCreateSGF::Add)->click();
+    EXPECT_TRUE(chosen);
+    View& consumers = tbl("proj_ep0");
+    ASSERT_EQ(consumers.recordCount(), 1);
+    EXPECT_EQ(consumers["Name"].asString(), "Роутер 10 Вт");
+    EXPECT_EQ(consumers["Pnom"].asString(), "10");
+    EXPECT_EQ(consumers["Kol_vo"].asString(), "2");
+
+    // Deleted from the book; the schedule keeps its consumer.
+    book.setBrowsing(true);
+    ASSERT_TRUE(showActive(book));
+    type(book.searchField(), "роутер");
+    ASSERT_EQ(book.current()->name, "Роутер 10 Вт");
+    book.recordNavigator()->button(Navigator::Delete)->click();
+    EXPECT_EQ(cat.recordCount(), 1);
+    EXPECT_EQ(cat["Name"].asString(), "Насос");
+    book.done(QDialog::Rejected);
+    EXPECT_EQ(consumers.recordCount(), 1);
 }
 
 } // namespace

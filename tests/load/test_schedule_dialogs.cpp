@@ -12,6 +12,7 @@
 #include "load/ui/schedule_panels.h"
 #include "load/ui/step_chart.h"
 #include "reports/recording_report_writer.h"
+#include "widgets/chart_view.h"
 #include "widgets/number_field.h"
 #include "widgets/string_grid.h"
 
@@ -240,70 +241,76 @@ TEST_F(DialogTest, RowCommandsAndButtonStates) {
     EXPECT_EQ(f.intervals(), IntervalTexts(2));
 }
 
-TEST(StepChartAxis, LabelsThatWouldOverlapAreLeftOutTheLastKept) {
+TEST(StepChartAxis, CloseLabelsTakeTheFirstRowWithRoom) {
     struct Case {
         const char* name;
         std::vector<double> positions, widths;
-        std::vector<std::size_t> kept;
+        std::vector<int> rows;
     };
-    // Gap 6: two labels 10 wide need their ticks 16 apart.
+    // Gap 6: two labels 10 wide need their ticks 16 apart to share a row.
     const Case cases[] = {
-        {"all clear", {0, 20, 40, 60}, {10, 10, 10, 10}, {0, 1, 2, 3}},
-        {"exactly clear", {0, 16, 32}, {10, 10, 10}, {0, 1, 2}},
-        {"one too close is skipped", {0, 15, 30, 46}, {10, 10, 10, 10}, {0, 2, 3}},
-        // Hours 0, 6,5, 8, 18, 23, 24 at 16 pixels an hour: 23 gives way to the last.
-        {"last in place of the one before",
-         {0, 104, 128, 288, 368, 384},
-         {7, 18, 7, 14, 14, 14},
-         {0, 1, 2, 3, 5}},
-        {"a wide last label drops several", {0, 40, 60, 80, 100}, {10, 10, 10, 10, 80}, {0, 1, 4}},
-        {"the last never drops the first", {0, 10}, {10, 10}, {0}},
-        {"one tick", {5}, {10}, {0}},
+        {"all clear", {0, 20, 40, 60}, {10, 10, 10, 10}, {0, 0, 0, 0}},
+        {"exactly clear", {0, 16, 32}, {10, 10, 10}, {0, 0, 0}},
+        {"one too close goes down", {0, 15, 30, 46}, {10, 10, 10, 10}, {0, 1, 0, 0}},
+        // Hours 8, 8,1, 8,5 and 9 a few pixels apart: a row each until the first has room.
+        {"a cluster", {100, 102, 110, 116, 140}, {7, 14, 14, 7, 14}, {0, 1, 2, 0, 0}},
+        {"back to the first row with room", {0, 10, 20, 30}, {10, 10, 10, 10}, {0, 1, 0, 1}},
+        {"a wide label pushes the next ones down", {0, 40, 60}, {60, 10, 10}, {0, 1, 0}},
+        {"one", {5}, {10}, {0}},
         {"none", {}, {}, {}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(labelledTicks(c.positions, c.widths, 6), c.kept) << c.name;
+        EXPECT_EQ(staggeredRows(c.positions, c.widths, 6), c.rows) << c.name;
 }
 
-TEST(StepChartAxis, HourLabelsKeepClearOfEachOtherAtEverySize) {
+TEST(StepChartAxis, EveryHourIsLabelledClearOfTheOthersAtEverySize) {
     StepChart view;
     view.draw(day()); // hours 0, 6,5, 8, 8,1, 18, 23, 24
     view.show();
-    auto* axis = qobject_cast<QCategoryAxis*>(view.chart()->axes(Qt::Horizontal).value(0));
-    ASSERT_NE(axis, nullptr);
-    const QFontMetricsF metrics(axis->labelsFont());
-    const auto labelled = [&] {
-        const QStringList labels = axis->categoriesLabels();
+    const QStringList hours = {"0", "6,5", "8", "8,1", "18", "23", "24"};
+    const auto check = [&] {
+        const std::vector<HourLabels::Shown> shown = view.hourLabels().shown();
+        QStringList texts;
+        for (const auto& s : shown)
+            texts << s.text;
+        EXPECT_EQ(texts, hours) << "at " << view.width();
         const QRectF plot = view.chart()->plotArea();
-        const auto x = [&](const QString& label) {
-            return plot.left() + (axis->endValue(label) - axis->min()) /
-                                     (axis->max() - axis->min()) * plot.width();
-        };
-        for (int i = 1; i < labels.size(); ++i)
-            EXPECT_GE(x(labels[i]) - x(labels[i - 1]), (metrics.horizontalAdvance(labels[i]) +
-                                                        metrics.horizontalAdvance(labels[i - 1])) /
-                                                           2)
-                << labels[i - 1].toStdString() << " and " << labels[i].toStdString() << " at "
-                << view.width();
-        return labels;
+        const QRectF chart(QPointF(0, 0), view.chart()->size());
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            // Under the plot, inside the chart, centred on its hour unless at the chart's edge.
+            EXPECT_GE(shown[i].rect.top(), plot.bottom()) << shown[i].text.toStdString();
+            EXPECT_TRUE(chart.contains(shown[i].rect)) << shown[i].text.toStdString();
+            for (std::size_t j = 0; j < i; ++j)
+                EXPECT_FALSE(shown[i].rect.intersects(shown[j].rect))
+                    << shown[j].text.toStdString() << " and " << shown[i].text.toStdString()
+                    << " at " << view.width() << ": " << shown[j].rect.top() << "/"
+                    << shown[j].rect.bottom() << " " << shown[i].rect.top() << "/"
+                    << shown[i].rect.bottom() << " rows " << shown[j].row << shown[i].row;
+        }
+        int rows = 0;
+        for (const auto& s : shown)
+            rows = std::max(rows, s.row + 1);
+        return rows;
     };
-    // In the smallest view 23 is an hour from the end of the axis: too close to label both.
+    // In the smallest view 8 and 8,1 are a few pixels apart: they take rows of their own.
     view.resize(view.minimumSize());
     QApplication::processEvents();
-    const QStringList narrow = labelled();
-    EXPECT_EQ(narrow.first(), "0");
-    EXPECT_EQ(narrow.last(), "24");
-    EXPECT_FALSE(narrow.contains("23"));
-    // A wide view has room for more, 23 among them.
+    EXPECT_GE(check(), 2);
+    // A wide view has the room for one row.
     view.resize(1300, 500);
     QApplication::processEvents();
-    const QStringList wide = labelled();
-    EXPECT_GT(wide.size(), narrow.size());
-    EXPECT_TRUE(wide.contains("23"));
-    EXPECT_EQ(wide.last(), "24");
-    // The report's picture labels for its own size and leaves the view's labels as they were.
+    const int wideRows = check();
+    EXPECT_LE(wideRows, 2);
+    const auto before = view.hourLabels().shown();
+    // The report's picture labels for its own size and gives the view its labels back.
     view.picture();
-    EXPECT_EQ(axis->categoriesLabels(), wide);
+    const auto after = view.hourLabels().shown();
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after[i].rect, before[i].rect) << after[i].text.toStdString();
+    // Emptied, nothing is left under the axis.
+    view.clear();
+    EXPECT_TRUE(view.hourLabels().shown().empty());
 }
 
 TEST_F(DialogTest, ReportChartHasOneSizeWhateverTheView) {

@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -267,6 +268,58 @@ TEST(Look, TextsThatDoNotFitAreNamed) {
     EXPECT_EQ(lookProblems(&main, QStringLiteral("M")).size(), 1);
     tall->setMinimumSize(400, 300);
     EXPECT_TRUE(lookProblems(&main, QStringLiteral("M")).isEmpty());
+}
+
+// A grid shows every figure whole or lets the user scroll to it: a title cut by its column, columns
+// or rows beyond the viewport with no scroll bar, and a grid cut off by the window are named.
+TEST(Look, GridsThatHideFiguresAreNamed) {
+    QDialog dialog;
+    dialog.setFixedSize(700, 560);
+    auto* layout = new QHBoxLayout(&dialog);
+    auto* grid = new QTableWidget(12, 4, &dialog);
+    grid->setObjectName(QStringLiteral("monthly"));
+    grid->setHorizontalHeaderLabels({QStringLiteral("Месяц"), QStringLiteral("Tсут.бс, час."),
+                                     QStringLiteral("Wсут.бс, Вт*ч."),
+                                     QStringLiteral("Wмакс.бс, Вт*ч")});
+    for (int r = 0; r < 12; ++r)
+        grid->setItem(r, 3, cellItem(QStringLiteral("1068")));
+    grid->verticalHeader()->hide();
+    grid->resizeColumnsToContents();
+    grid->setFixedSize(200, 150);
+    layout->addWidget(grid);
+    ASSERT_TRUE(showActive(dialog));
+    const auto problems = [&] { return lookProblems(&dialog, QStringLiteral("W")); };
+    // Scroll bars as needed: all of it can be reached.
+    EXPECT_TRUE(problems().isEmpty()) << problems().join('\n').toStdString();
+
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QApplication::processEvents();
+    QStringList found = problems();
+    ASSERT_EQ(found.size(), 2) << found.join('\n').toStdString();
+    EXPECT_TRUE(found[0].contains("столбцы таблицы \"monthly\"")) << found[0].toStdString();
+    EXPECT_TRUE(found[1].contains("строки таблицы \"monthly\"")) << found[1].toStdString();
+
+    // Wide and tall enough, but a title cut by a narrowed column.
+    grid->setFixedSize(grid->horizontalHeader()->length() + 2 * grid->frameWidth(),
+                       grid->horizontalHeader()->height() + grid->verticalHeader()->length() +
+                           2 * grid->frameWidth());
+    grid->setColumnWidth(1, 30);
+    QApplication::processEvents();
+    found = problems();
+    ASSERT_EQ(found.size(), 1) << found.join('\n').toStdString();
+    EXPECT_TRUE(found[0].contains("заголовок \"Tсут.бс, час.\"")) << found[0].toStdString();
+    grid->resizeColumnToContents(1);
+    QApplication::processEvents();
+    EXPECT_TRUE(problems().isEmpty()) << problems().join('\n').toStdString();
+
+    // Placed past the window's edge, its last column is out of sight.
+    layout->removeWidget(grid);
+    grid->move(dialog.width() - 100, 10);
+    QApplication::processEvents();
+    found = problems();
+    ASSERT_EQ(found.size(), 1) << found.join('\n').toStdString();
+    EXPECT_TRUE(found[0].contains("обрезана окном")) << found[0].toStdString();
 }
 
 TEST(Look, StringGridAlignsEachCellByItsText) {

@@ -4,6 +4,7 @@
 #include "load/load_views_store.h"
 #include "load/ui/step_chart.h"
 #include "reports/report_writer.h"
+#include "widgets/chart_view.h"
 #include "widgets/dialog_buttons.h"
 #include "widgets/report_export.h"
 #include "widgets/windows.h"
@@ -344,12 +345,16 @@ TSutGrafF::TSutGrafF(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     m_view = makeChartView(kScheduleChartTitle, this);
     m_view->setObjectName(QStringLiteral("chart"));
     chartsLayout()->addWidget(m_view);
+    m_labels = std::make_unique<HourLabels>(m_view->chart());
     resize(1100, 600);
 }
 
+TSutGrafF::~TSutGrafF() = default;
+
 void TSutGrafF::clearCharts() {
+    m_labels->clear();
     emptyChart(m_view->chart());
-    m_hours.clear();
+    m_labels->setAxis(nullptr);
 }
 
 void TSutGrafF::draw() {
@@ -360,12 +365,12 @@ void TSutGrafF::draw() {
         return;
     QChart* chart = m_view->chart();
     auto* time = new QCategoryAxis;
-    time->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     time->setTitleText(QStringLiteral("Т, час"));
     QValueAxis* power = valueAxis(QStringLiteral("P, Вт"), c.largestPower);
     chart->addAxis(time, Qt::AlignBottom);
     chart->addAxis(power, Qt::AlignLeft);
     double tMin = c.series.front().points.front().t, tMax = tMin;
+    std::vector<std::pair<double, QString>> hours;
     for (std::size_t i = 0; i < c.series.size(); ++i) {
         auto* line = new QLineSeries;
         line->setName(c.series[i].title);
@@ -377,21 +382,17 @@ void TSutGrafF::draw() {
             line->append(p.t, p.p);
             tMin = std::min(tMin, p.t);
             tMax = std::max(tMax, p.t);
-            m_hours.push_back(p);
+            hours.emplace_back(p.t, p.label);
         }
         chart->addSeries(line);
         line->attachAxis(time);
         line->attachAxis(power);
     }
-    std::stable_sort(m_hours.begin(), m_hours.end(),
-                     [](const ChartPoint& a, const ChartPoint& b) { return a.t < b.t; });
-    m_hours.erase(std::unique(m_hours.begin(), m_hours.end(),
-                              [](const ChartPoint& a, const ChartPoint& b) { return a.t == b.t; }),
-                  m_hours.end());
     time->setStartValue(tMin);
     time->setRange(tMin, tMax > tMin ? tMax : tMin + 1);
     settle(chart);
-    labelTimeAxis();
+    m_labels->setAxis(time);
+    m_labels->setHours(std::move(hours));
 }
 
 void TSutGrafF::resizeEvent(QResizeEvent* event) {
@@ -400,33 +401,8 @@ void TSutGrafF::resizeEvent(QResizeEvent* event) {
 }
 
 void TSutGrafF::labelTimeAxis() {
-    // The stored hours that keep clear of each other at the chart's present size.
-    QChart* chart = m_view->chart();
-    const auto axes = chart->axes(Qt::Horizontal);
-    auto* time = axes.isEmpty() ? nullptr : qobject_cast<QCategoryAxis*>(axes.front());
-    if (!time)
-        return;
-    for (const QString& l : time->categoriesLabels())
-        time->remove(l);
-    if (m_hours.empty())
-        return;
-    if (chart->layout())
-        chart->layout()->activate();
-    const QRectF plot = chart->plotArea();
-    const double span = time->max() - time->min();
-    const QFontMetricsF metrics(time->labelsFont());
-    std::vector<double> positions, widths;
-    for (const ChartPoint& h : m_hours) {
-        positions.push_back(plot.left() + (h.t - time->min()) / span * plot.width());
-        widths.push_back(metrics.horizontalAdvance(h.label));
-    }
-    const double gap = metrics.horizontalAdvance(QStringLiteral("0 "));
-    for (const std::size_t i : labelledTicks(positions, widths, gap))
-        time->append(m_hours[i].label, m_hours[i].t);
-    if (chart->layout()) {
-        chart->layout()->invalidate();
-        chart->layout()->activate();
-    }
+    if (m_labels)
+        m_labels->layOut();
 }
 
 void TSutGrafF::writeReport(ReportWriter& w) {

@@ -9,6 +9,8 @@
 #include <QDialog>
 #include <QImage>
 
+#include <memory>
+
 class QChart;
 class QChartView;
 class QCheckBox;
@@ -22,6 +24,7 @@ class QVBoxLayout;
 
 namespace ses {
 
+class HourLabels;
 class Prompter;
 class ReportWriter;
 class TDataModule1;
@@ -94,12 +97,14 @@ class TSutGrafF : public ScheduleViewer {
     Q_OBJECT
 public:
     TSutGrafF(TDataModule1& dm, Prompter& prompter, QWidget* parent = nullptr);
+    ~TSutGrafF() override;
 
     void draw() override;
     void clearCharts() override;
     void writeReport(ReportWriter& w) override;
 
     QChartView* chartView() const { return m_view; }
+    const HourLabels& hourLabels() const { return *m_labels; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -108,7 +113,7 @@ private:
     void labelTimeAxis();
 
     QChartView* m_view;
-    std::vector<ChartPoint> m_hours; // the stored hours along the time axis, one per place
+    std::unique_ptr<HourLabels> m_labels; // every stored hour along the time axis
 };
 
 class TSutDiagF : public ScheduleViewer {

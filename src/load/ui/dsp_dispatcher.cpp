@@ -319,18 +319,17 @@ QGroupBox* LoadDispatcher::buildFigures() {
         {QStringLiteral("Wsut_dark"), QStringLiteral("Wсут.бс, Вт*ч."), true, 105},
         {QStringLiteral("Tmax_dark"), QStringLiteral("Tмакс.бс, час."), true, 105},
         {QStringLiteral("Wmax_dark"), QStringLiteral("Wмакс.бс, Вт*ч"), true, 105}};
-    int width = 0;
-    for (const GridColumn& c : columns)
-        width += c.width;
     m_monthlyGrid = new BoundGrid(monthly, columns, box);
     m_monthlyGrid->setObjectName(QStringLiteral("monthly"));
     m_monthlyGrid->setReadOnly(true);
     m_monthlyGrid->setPrompter(&m_prompter);
     m_monthlyGrid->horizontalHeader()->setStretchLastSection(false);
-    m_monthlyGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // A whole year in view, every column whole.
-    m_monthlyGrid->setFixedSize(width + 2 * m_monthlyGrid->frameWidth() + 2,
-                                gridHeight(m_monthlyGrid, 12));
+    // A whole year in view, every column whole: the grid is as wide as its columns, which widen
+    // to their figures whenever the rows are read again.
+    m_monthlyGrid->setFixedHeight(gridHeight(m_monthlyGrid, 12));
+    const auto fitWidth = [this] { m_monthlyGrid->setFixedWidth(m_monthlyGrid->fittedWidth()); };
+    connect(m_monthlyGrid->viewModel(), &QAbstractItemModel::modelReset, this, fitWidth);
+    fitWidth();
 
     auto* right = new QVBoxLayout;
     right->addWidget(
@@ -441,6 +440,7 @@ void LoadDispatcher::refreshState() {
     m_k->setEnabled(!in.dailyCycle);
     m_schedulesGrid->fitColumns();
     m_monthlyGrid->fitColumns();
+    m_monthlyGrid->setFixedWidth(m_monthlyGrid->fittedWidth());
     updateFigures();
     updateButtons();
 }

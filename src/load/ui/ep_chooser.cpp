@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -29,18 +30,19 @@ const QString kName = QStringLiteral("Name");
 const QString kPnom = QStringLiteral("Pnom");
 const QString kUnom = QStringLiteral("Unom");
 
+const QString kRejim = QStringLiteral("Rejim");
+const QString kClearSinus = QStringLiteral("ClearSinus");
+
+// Every column is typed into while the catalog is browsed (the grid is read-only for choosing);
+// the name takes the width the figures leave.
 std::vector<GridColumn> catalogColumns(bool ac) {
-    const GridColumn name{kName, QStringLiteral("Наименование")};
-    const GridColumn pnom{kPnom, QStringLiteral("Pном., Вт")};
-    const GridColumn ratio{QStringLiteral("Ip_In"), QStringLiteral("Iпуск./Iном.")};
-    const GridColumn rejim{QStringLiteral("Rejim"), QStringLiteral("Режим")};
+    const GridColumn name{kName, QStringLiteral("Наименование"), false, 0, true};
+    const GridColumn pnom{kPnom, QStringLiteral("Pном., Вт"), false};
+    const GridColumn ratio{QStringLiteral("Ip_In"), QStringLiteral("Iпуск./Iном."), false};
+    const GridColumn rejim{kRejim, QStringLiteral("Режим"), false};
     if (ac)
-        return {name,
-                pnom,
-                ratio,
-                {QStringLiteral("ClearSinus"), QStringLiteral("Чистый синус")},
-                rejim};
-    return {name, {kUnom, QStringLiteral("Uном., В")}, pnom, ratio, rejim};
+        return {name, pnom, ratio, {kClearSinus, QStringLiteral("Чистый синус"), false}, rejim};
+    return {name, {kUnom, QStringLiteral("Uном., В"), false}, pnom, ratio, rejim};
 }
 
 } // namespace
@@ -65,8 +67,6 @@ TsEPForm::TsEPForm(TDataModule1& dm, Prompter& prompter, bool ac, QWidget* paren
     m_grid->setObjectName(QStringLiteral("catalogGrid"));
     m_grid->setReadOnly(true);
     m_grid->setPrompter(&m_prompter);
-    m_grid->fitColumns();
-    m_grid->horizontalHeader()->setStretchLastSection(true);
     connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] {
         if (!m_browsing)
             accept();
@@ -88,6 +88,7 @@ TsEPForm::TsEPForm(TDataModule1& dm, Prompter& prompter, bool ac, QWidget* paren
     searchRow->addWidget(m_recordBar);
     // A reset of the rows (the catalog reread) shows every row again.
     connect(m_grid->viewModel(), &QAbstractItemModel::modelReset, this, [this] { applyFilter(); });
+    installEditRules();
 
     m_quantity = new NumberField(NumberField::Kind::Integer, this);
     m_quantity->setObjectName(QStringLiteral("quantity"));
@@ -123,6 +124,47 @@ TsEPForm::TsEPForm(TDataModule1& dm, Prompter& prompter, bool ac, QWidget* paren
     m_filterLabel->hide();
     setBrowsing(false);
     resize(ac ? 760 : 720, 520);
+}
+
+void TsEPForm::installEditRules() {
+    // The rules hold only while the catalog is browsed here: the view outlives the window, and a
+    // catalog file imported elsewhere keeps its own rules.
+    View& v = catalog();
+    const QPointer<TsEPForm> self(this);
+    // A new consumer starts with the usual pick-list values, so that a name and two figures
+    // make it whole.
+    v.onNewRecord = [previous = v.onNewRecord, self](View& w) {
+        if (previous)
+            previous(w);
+        if (!self || !self->m_browsing)
+            return;
+        if (self->m_ac)
+            w[kClearSinus].setString(QStringLiteral("-"));
+        w[kRejim].setString(QStringLiteral("ручной"));
+    };
+    v.beforePost = [previous = v.beforePost, self](View& w) {
+        if (previous)
+            previous(w);
+        if (!self || !self->m_browsing)
+            return;
+        if (const auto e = catalogConsumerRefusal(self->consumerOf(w))) {
+            self->m_prompter.error(*e);
+            throw Abort{};
+        }
+    };
+}
+
+CatalogConsumer TsEPForm::consumerOf(View& v) const {
+    CatalogConsumer c;
+    c.name = v[kName].asString();
+    c.pnom = v[kPnom].asFloat();
+    c.ipIn = v[QStringLiteral("Ip_In")].asFloat();
+    c.rejim = v[kRejim].asString();
+    if (m_ac)
+        c.clearSinus = v[kClearSinus].asBoolean();
+    else if (!v[kUnom].isNull())
+        c.unom = v[kUnom].asFloat();
+    return c;
 }
 
 View& TsEPForm::catalog() const {
@@ -231,16 +273,7 @@ std::optional<CatalogConsumer> TsEPForm::current() const {
     View& v = catalog();
     if (v.isEmpty() || !isShown(v.recNo()))
         return std::nullopt;
-    CatalogConsumer c;
-    c.name = v[kName].asString();
-    c.pnom = v[kPnom].asFloat();
-    c.ipIn = v[QStringLiteral("Ip_In")].asFloat();
-    c.rejim = v[QStringLiteral("Rejim")].asString();
-    if (m_ac)
-        c.clearSinus = v[QStringLiteral("ClearSinus")].asBoolean();
-    else if (!v[kUnom].isNull())
-        c.unom = v[kUnom].asFloat();
-    return c;
+    return consumerOf(v);
 }
 
 void TsEPForm::setBrowsing(bool browsing) {

@@ -75,6 +75,9 @@ protected:
 
 private:
     View& catalog() const;
+    // The checks and defaults of a consumer typed in while browsing.
+    void installEditRules();
+    CatalogConsumer consumerOf(View& v) const;
     void search(const QString& text);
     void applyFilter();
     void moveTo(int row);

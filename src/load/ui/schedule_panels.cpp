@@ -198,8 +198,12 @@ MonthlyTable::MonthlyTable(QWidget* parent) : QWidget(parent) {
     m_grid->setFixedRow(true);
     m_grid->setColCount(int(monthlyHeaders().size()));
     m_grid->setRowCount(2);
+    // Each title on two lines, its unit under its name, so that the fourteen columns fit the
+    // dialog's width with their figures whole.
     for (int c = 0; c < monthlyHeaders().size(); ++c)
-        m_grid->setCell(c, 0, monthlyHeaders()[c]);
+        m_grid->setCell(
+            c, 0,
+            monthlyHeaders()[c].trimmed().replace(QStringLiteral(", "), QStringLiteral(",\n")));
     m_grid->setReadOnly(true);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->installEventFilter(this);

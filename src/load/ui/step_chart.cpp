@@ -1,5 +1,7 @@
 #include "load/ui/step_chart.h"
 
+#include "widgets/chart_view.h"
+
 #include <QCategoryAxis>
 #include <QChart>
 #include <QFontMetricsF>
@@ -28,18 +30,22 @@ StepChart::StepChart(QWidget* parent) : QChartView(parent) {
     setMinimumSize(360, 260);
 
     m_time = new QCategoryAxis;
-    m_time->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     m_time->setTitleText(QStringLiteral("Т, час"));
     m_power = new QValueAxis;
     m_power->setTitleText(QStringLiteral("P, Вт"));
     m_power->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(m_time, Qt::AlignBottom);
     chart->addAxis(m_power, Qt::AlignLeft);
+    m_labels = std::make_unique<HourLabels>(chart);
+    m_labels->setAxis(m_time);
     clear();
 }
 
+StepChart::~StepChart() = default;
+
 void StepChart::clear() {
     chart()->removeAllSeries();
+    m_labels->clear();
     m_time->setVisible(false);
     m_power->setVisible(false);
 }
@@ -68,14 +74,6 @@ void StepChart::draw(const IntervalTexts& rows) {
     }
     chart()->addSeries(line);
 
-    // The hours as typed, one per place; which of them are labelled depends on the axis's
-    // length in pixels (labelHours).
-    m_hours = points;
-    std::stable_sort(m_hours.begin(), m_hours.end(),
-                     [](const ChartPoint& a, const ChartPoint& b) { return a.t < b.t; });
-    m_hours.erase(std::unique(m_hours.begin(), m_hours.end(),
-                              [](const ChartPoint& a, const ChartPoint& b) { return a.t == b.t; }),
-                  m_hours.end());
     m_time->setStartValue(tMin);
     m_time->setRange(tMin, tMax > tMin ? tMax : tMin + 1);
     m_power->setRange(0, pMax > 0 ? pMax * 1.1 : 1);
@@ -84,7 +82,11 @@ void StepChart::draw(const IntervalTexts& rows) {
     line->attachAxis(m_power);
     m_time->setVisible(true);
     m_power->setVisible(true);
-    labelHours();
+    // The hours as typed, one per place.
+    std::vector<std::pair<double, QString>> hours;
+    for (const ChartPoint& p : points)
+        hours.emplace_back(p.t, p.label);
+    m_labels->setHours(std::move(hours));
 }
 
 void StepChart::resizeEvent(QResizeEvent* event) {
@@ -93,55 +95,8 @@ void StepChart::resizeEvent(QResizeEvent* event) {
 }
 
 void StepChart::labelHours() {
-    for (const QString& l : m_time->categoriesLabels())
-        m_time->remove(l);
-    if (isEmpty() || m_hours.empty())
-        return;
-    if (chart()->layout())
-        chart()->layout()->activate();
-    const QRectF plot = chart()->plotArea();
-    const double tMin = m_time->min();
-    const double span = m_time->max() - tMin;
-    const QFontMetricsF metrics(m_time->labelsFont());
-    std::vector<double> positions;
-    std::vector<double> widths;
-    for (const ChartPoint& h : m_hours) {
-        positions.push_back(plot.left() + (h.t - tMin) / span * plot.width());
-        widths.push_back(metrics.horizontalAdvance(h.label));
-    }
-    // Between two labels at least the width of a digit and a space, so that neighbouring hours
-    // do not read as one number.
-    const double gap = metrics.horizontalAdvance(QStringLiteral("0 "));
-    for (const std::size_t i : labelledTicks(positions, widths, gap))
-        m_time->append(m_hours[i].label, m_hours[i].t);
-    // The axis lays out its new labels with the chart's next layout; the report's picture is
-    // drawn before the event loop would run it.
-    if (chart()->layout()) {
-        chart()->layout()->invalidate();
-        chart()->layout()->activate();
-    }
-}
-
-std::vector<std::size_t> labelledTicks(const std::vector<double>& positions,
-                                       const std::vector<double>& widths, double gap) {
-    std::vector<std::size_t> kept;
-    if (positions.empty())
-        return kept;
-    const auto clear = [&](std::size_t a, std::size_t b) {
-        return positions[b] - positions[a] >= (widths[a] + widths[b]) / 2 + gap;
-    };
-    kept.push_back(0);
-    const std::size_t last = positions.size() - 1;
-    for (std::size_t i = 1; i < last; ++i)
-        if (clear(kept.back(), i))
-            kept.push_back(i);
-    if (last == 0)
-        return kept;
-    while (kept.size() > 1 && !clear(kept.back(), last))
-        kept.pop_back();
-    if (clear(kept.back(), last))
-        kept.push_back(last);
-    return kept;
+    if (!isEmpty())
+        m_labels->layOut();
 }
 
 QImage StepChart::picture() {
