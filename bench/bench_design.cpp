@@ -19,26 +19,11 @@ using namespace ses;
 namespace {
 
 DesignConsumer line(const char* name, bool ac, double power, double start, const char* hours) {
-    DesignConsumer c;
-    c.name = QString::fromUtf8(name);
-    c.ac = ac;
-    c.power = power;
-    c.startRatio = start;
-    c.hours = QString::fromUtf8(hours);
-    return c;
+    return designLine(QString::fromUtf8(name), ac, power, start, QString::fromUtf8(hours));
 }
 
 DesignRequest house() {
-    DesignRequest rq;
-    rq.name = QStringLiteral("Дом");
-    rq.region = QStringLiteral("Екатеринбург");
-    rq.consumers = {line("Холодильник бытовой", true, 150, 5, "8"),
-                    line("Освещение светодиодное", true, 200, 1, "18-23"),
-                    line("Насос скважинный погружной", true, 750, 3, "7-8"),
-                    line("Телевизор светодиодный", true, 100, 1.5, "19-23"),
-                    line("Ноутбук", true, 60, 1, "9-17"),
-                    line("Роутер Wi-Fi", false, 10, 1, "0-24")};
-    return rq;
+    return exampleHouse();
 }
 
 DesignRequest cabin() {

@@ -5,6 +5,7 @@
 #include "app/application.h"
 #include "app/demo.h"
 #include "app/recalc.h"
+#include "app/station_design.h"
 #include "app/ui/about_form.h"
 #include "app/ui/com_par_var_form.h"
 #include "app/ui/main_form.h"
@@ -733,7 +734,7 @@ int main(int argc, char** argv) {
             TMasterVarForm wizard(dm, prompter, &main);
             wizard.setName(QStringLiteral("Дом круглый год (мастер)"));
             wizard.setRegion(QStringLiteral("Екатеринбург"));
-            for (const DesignConsumer& c : tour::houseConsumers())
+            for (const DesignConsumer& c : exampleHouse().consumers)
                 wizard.addConsumer(c);
             wizard.show();
             for (int page = 0; page < 3; ++page) {

@@ -2,7 +2,6 @@
 // What the screen tour and the report tour share: the schedule dialogs the main form does not
 // keep, created over the demo and loaded as both tours show them.
 
-#include "app/station_design.h"
 #include "load/ui/add_sut_gr_form.h"
 #include "load/ui/create_sg_form.h"
 #include "load/ui/nagr_form.h"
@@ -18,8 +17,5 @@ std::unique_ptr<TNagrForm> typedSchedule(TDataModule1& dm, Prompter& prompter, Q
 // it was built.
 std::unique_ptr<TCreateSGF> consumerSchedule(TDataModule1& dm, Prompter& prompter, bool ac,
                                              QWidget* parent);
-
-// The consumers of a year-round house near Yekaterinburg as the wizard's loads page takes them.
-std::vector<DesignConsumer> houseConsumers();
 
 } // namespace ses::tour

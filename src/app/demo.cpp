@@ -452,13 +452,8 @@ namespace {
 
 DesignConsumer consumer(const char* name, bool ac, double power, double start, int quantity,
                         const char* hours, const char* load = "") {
-    DesignConsumer c;
-    c.name = QString::fromUtf8(name);
-    c.ac = ac;
-    c.power = power;
-    c.startRatio = start;
-    c.quantity = quantity;
-    c.hours = QString::fromUtf8(hours);
+    DesignConsumer c =
+        designLine(QString::fromUtf8(name), ac, power, start, QString::fromUtf8(hours), quantity);
     c.load = QString::fromUtf8(load);
     return c;
 }

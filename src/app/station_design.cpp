@@ -62,8 +62,7 @@ std::variant<WorkHours, QString> parseWorkHours(const QString& text) {
                                   "не больше 24.")
                 .arg(m.captured(0));
         w.periods.push_back({a, b});
-        rest.replace(m.capturedStart(0) - (t.size() - rest.size()), m.capturedLength(0),
-                     QString());
+        rest.replace(m.capturedStart(0) - (t.size() - rest.size()), m.capturedLength(0), QString());
     }
     static const QRegularExpression separators(QStringLiteral("[\\s,;+]"));
     if (w.periods.empty() || !rest.remove(separators).isEmpty())
@@ -172,6 +171,31 @@ std::variant<std::vector<DesignConsumer>, QString> designConsumersFromCsv(const 
     return out;
 }
 
+DesignConsumer designLine(const QString& name, bool ac, double power, double startRatio,
+                          const QString& hours, int quantity) {
+    DesignConsumer c;
+    c.name = name;
+    c.ac = ac;
+    c.power = power;
+    c.startRatio = startRatio;
+    c.hours = hours;
+    c.quantity = quantity;
+    return c;
+}
+
+DesignRequest exampleHouse() {
+    DesignRequest rq;
+    rq.name = QStringLiteral("Дом круглый год");
+    rq.region = QStringLiteral("Екатеринбург");
+    rq.consumers = {designLine(QStringLiteral("Холодильник бытовой"), true, 150, 5, "8"),
+                    designLine(QStringLiteral("Освещение светодиодное"), true, 200, 1, "18-23"),
+                    designLine(QStringLiteral("Насос скважинный погружной"), true, 750, 3, "7-8"),
+                    designLine(QStringLiteral("Телевизор светодиодный"), true, 100, 1.5, "19-23"),
+                    designLine(QStringLiteral("Ноутбук"), true, 60, 1, "9-17"),
+                    designLine(QStringLiteral("Роутер Wi-Fi"), false, 10, 1, "0-24")};
+    return rq;
+}
+
 // ---------------------------------------------------------------- rules
 
 int proposedVoltage(double inverterPower, double arrayPower) {
@@ -216,10 +240,10 @@ DemoConsumer demoConsumer(const DesignConsumer& c, int uses) {
         d.catalog.unom = uses;
     d.quantity = c.quantity;
     const WorkHours w = std::get<WorkHours>(parseWorkHours(c.hours));
-    const bool wholeDay = w.periods.size() == 1 && w.periods[0].first == 0 &&
-                          w.periods[0].second == 24;
-    d.catalog.rejim = w.perDay || wholeDay ? QStringLiteral("автоматический")
-                                           : QStringLiteral("ручной");
+    const bool wholeDay =
+        w.periods.size() == 1 && w.periods[0].first == 0 && w.periods[0].second == 24;
+    d.catalog.rejim =
+        w.perDay || wholeDay ? QStringLiteral("автоматический") : QStringLiteral("ручной");
     if (w.perDay) {
         PeriodInputs in;
         in.energyBasis = false;
@@ -255,11 +279,11 @@ void loadSchedules(TDataModule1& dm, bool ac, const std::vector<const DesignCons
             std::vector<DemoConsumer> consumers;
             for (const DesignConsumer* c : set)
                 consumers.push_back(demoConsumer(*c, uses));
-            const QString name = m == 1 && end == 12
-                                     ? QStringLiteral("Круглый год")
-                                     : QStringLiteral("%1%2 - %3")
-                                           .arg(monthText(m).left(1).toUpper(),
-                                                monthText(m).mid(1), monthText(end));
+            const QString name =
+                m == 1 && end == 12
+                    ? QStringLiteral("Круглый год")
+                    : QStringLiteral("%1%2 - %3")
+                          .arg(monthText(m).left(1).toUpper(), monthText(m).mid(1), monthText(end));
             consumerSchedule(dm, ac, name, monthText(m), monthText(end), consumers);
         }
         m = end + 1;
@@ -454,19 +478,18 @@ DesignOutcome designStation(TDataModule1& dm, const DesignRequest& rq) {
         // The voltage and the controllers' kind from the loads alone.
         const Sized trial = trialSizing(dm, rq);
         const int uses = rq.voltage.value_or(proposedVoltage(trial.acPower, trial.arrayPower));
-        const QString acText = trial.acPower > 0
-                                   ? QStringLiteral("нагрузки переменного тока до %1")
-                                         .arg(watts(trial.acPower))
-                                   : QStringLiteral("нагрузок переменного тока нет");
+        const QString acText =
+            trial.acPower > 0
+                ? QStringLiteral("нагрузки переменного тока до %1").arg(watts(trial.acPower))
+                : QStringLiteral("нагрузок переменного тока нет");
         out.lines << (rq.voltage
                           ? QStringLiteral("Напряжение системы %1 В - задано.").arg(uses)
                           : QStringLiteral("Напряжение системы %1 В: %2, расчетная мощность СБ "
                                            "%3 (до 1 кВт - 12 В, до 3 кВт - 24 В, свыше - 48 В).")
                                 .arg(uses)
                                 .arg(acText, watts(trial.arrayPower)));
-        const bool mppt =
-            rq.controllers == ControllerChoice::Mppt ||
-            (rq.controllers == ControllerChoice::Auto && trial.arrayPower > kPwmUpTo);
+        const bool mppt = rq.controllers == ControllerChoice::Mppt ||
+                          (rq.controllers == ControllerChoice::Auto && trial.arrayPower > kPwmUpTo);
         out.lines << (rq.controllers == ControllerChoice::Auto
                           ? QStringLiteral("Контроллеры %1: расчетная мощность СБ %2 %3 %4 (ШИМ "
                                            "держит массив на напряжении АБ и теряет до четверти "
@@ -489,7 +512,7 @@ DesignOutcome designStation(TDataModule1& dm, const DesignRequest& rq) {
                          .arg(watts(v[QStringLiteral("Pras_SP")].asFloat()))
                          .arg(formatPattern(v[QStringLiteral("B")].asFloat(), QStringLiteral("0")))
                          .arg(formatPattern(v[QStringLiteral("Cras_AKB")].asFloat(),
-                                           QStringLiteral("0.##")));
+                                            QStringLiteral("0.##")));
         if (peak)
             out.lines << QStringLiteral("Инверторы выбираются и по пиковой мощности: у "
                                         "электроприемников переменного тока есть пусковой ток.");

@@ -29,11 +29,14 @@ struct DesignConsumer {
     double power = 0;      // W, one unit
     double startRatio = 1; // starting current / rated current
     int quantity = 1;
-    QString hours;         // "6-7, 20-23": intervals; "6": hours a day spread over the day
+    QString hours; // "6-7, 20-23": intervals; "6": hours a day spread over the day
     int fromMonth = 1, toMonth = 12;
-    QString load;          // the AC load (inverter) it belongs to; empty: the common one
+    QString load; // the AC load (inverter) it belongs to; empty: the common one
 };
 
+// A line of the loads from its figures, as typed.
+DesignConsumer designLine(const QString& name, bool ac, double power, double startRatio,
+                          const QString& hours, int quantity = 1);
 // What the hours of work say: the intervals, or a number of hours a day.
 struct WorkHours {
     std::vector<std::pair<double, double>> periods;
@@ -65,6 +68,9 @@ struct DesignRequest {
     std::array<std::vector<DeviceKind>, kCircuitCount> protection;
 };
 
+// The example of the wizard's help: a year-round house near Yekaterinburg, six consumers.
+DesignRequest exampleHouse();
+
 // The system voltage by the larger of the inverters' power (the AC loads' maximum) and the
 // solar battery's: up to 1 kW 12 V, up to 3 kW 24 V, above that 48 V.
 int proposedVoltage(double inverterPower, double arrayPower);
@@ -77,7 +83,7 @@ struct DesignOutcome {
     QStringList lines;     // what each step chose and why
     QString stopped;       // the step that found nothing, and why
     VariantTestResult test;
-    bool clean() const;    // complete and the variant test has no remarks
+    bool clean() const; // complete and the variant test has no remarks
 };
 
 // Designs a new variant of the current project. A step that finds nothing stops the design

@@ -30,9 +30,9 @@ using ControllerTest = std::function<std::optional<QString>(const ArrayRow&)>;
 
 struct EqualArraysPlan {
     std::optional<EqualArrays> arrays;
-    QString refusal;       // why no split was found
-    double required = 0;   // the power still to cover, W
-    int wholeStrings = 0;  // the strings of one array for all of it
+    QString refusal;      // why no split was found
+    double required = 0;  // the power still to cover, W
+    int wholeStrings = 0; // the strings of one array for all of it
     int series = 0;
 };
 

@@ -37,28 +37,13 @@ struct Project {
 
 DesignConsumer line(const char* name, bool ac, double power, double start, const char* hours,
                     int quantity = 1) {
-    DesignConsumer c;
-    c.name = QString::fromUtf8(name);
-    c.ac = ac;
-    c.power = power;
-    c.startRatio = start;
-    c.quantity = quantity;
-    c.hours = QString::fromUtf8(hours);
-    return c;
+    return designLine(QString::fromUtf8(name), ac, power, start, QString::fromUtf8(hours),
+                      quantity);
 }
 
 // The year-round house near Yekaterinburg a new user designed by hand: six consumers.
 DesignRequest house() {
-    DesignRequest rq;
-    rq.name = QStringLiteral("Дом круглый год");
-    rq.region = QStringLiteral("Екатеринбург");
-    rq.consumers = {line("Холодильник бытовой", true, 150, 5, "8"),
-                    line("Освещение светодиодное", true, 200, 1, "18-23"),
-                    line("Насос скважинный погружной", true, 750, 3, "7-8"),
-                    line("Телевизор светодиодный", true, 100, 1.5, "19-23"),
-                    line("Ноутбук", true, 60, 1, "9-17"),
-                    line("Роутер Wi-Fi", false, 10, 1, "0-24")};
-    return rq;
+    return exampleHouse();
 }
 
 // A 12 V cabin without an inverter: lamps, a compressor fridge and a phone charger.
@@ -100,8 +85,7 @@ TEST(StationDesign, WorkHoursAndMonthsAsTyped) {
         EXPECT_EQ(std::get<WorkHours>(r).perDay, c.perDay) << c.text;
     }
     for (const char* bad : {"", "7-6", "6-8, 7-9", "25", "0", "abc", "6-7 x", "20-25"})
-        EXPECT_TRUE(std::holds_alternative<QString>(parseWorkHours(QString::fromUtf8(bad))))
-            << bad;
+        EXPECT_TRUE(std::holds_alternative<QString>(parseWorkHours(QString::fromUtf8(bad)))) << bad;
     EXPECT_EQ(parseMonth("январь"), 1);
     EXPECT_EQ(parseMonth("Дек"), 12);
     EXPECT_EQ(parseMonth("5"), 5);
@@ -176,7 +160,8 @@ TEST(StationDesign, DesignsTheHouseAndTheCabinClean) {
     }
     EXPECT_EQ(powers.size(), 1u);
     EXPECT_GE(v["PTotal_SP"].asFloat(), v["Pras_SP"].asFloat());
-    EXPECT_TRUE(h.lines.join(u'\n').contains("Напряжение системы 48 В")) << h.lines.join(u'\n').toStdString();
+    EXPECT_TRUE(h.lines.join(u'\n').contains("Напряжение системы 48 В"))
+        << h.lines.join(u'\n').toStdString();
 
     const DesignOutcome c = designStation(*p.dm, cabin());
     expectClean(c);
@@ -185,8 +170,8 @@ TEST(StationDesign, DesignsTheHouseAndTheCabinClean) {
     EXPECT_EQ(p.dm->tblProj_Inv().recordCount(), 0); // no AC load, no inverter
     EXPECT_FALSE(v["UseMPPT_Ctrl"].asBoolean());
     // The fridge works from May to September: the year is cut into three schedules.
-    QSqlQuery q = p.store->select(
-        "SELECT COUNT(*) FROM proj_graf12_0 WHERE Kod0 = ?", {v["Kod"].value()});
+    QSqlQuery q =
+        p.store->select("SELECT COUNT(*) FROM proj_graf12_0 WHERE Kod0 = ?", {v["Kod"].value()});
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 3);
 }
@@ -277,8 +262,9 @@ TEST(StationDesign, DataToolDesignsFromACsvOfLoads) {
                   {"design", dir, "--loads", csv, "--region", "Москва", "--mppt", "maybe"});
     ASSERT_TRUE(refused.waitForFinished(60000));
     EXPECT_EQ(refused.exitCode(), 2);
-    EXPECT_TRUE(QString::fromUtf8(refused.readAllStandardError()).contains("--mppt: auto, on или "
-                                                                          "off."));
+    EXPECT_TRUE(QString::fromUtf8(refused.readAllStandardError())
+                    .contains("--mppt: auto, on или "
+                              "off."));
 }
 
 } // namespace

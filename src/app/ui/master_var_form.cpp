@@ -91,9 +91,8 @@ TMasterVarForm::TMasterVarForm(TDataModule1& dm, Prompter& prompter, QWidget* pa
     m_back->setObjectName(QStringLiteral("back"));
     m_next = new QPushButton(QStringLiteral("Далее >"), this);
     m_next->setObjectName(QStringLiteral("next"));
-    const DialogButtons buttons =
-        makeDialogButtons(this, info, {QStringLiteral("Спроектировать"), QStringLiteral("Отмена"),
-                                       {m_back, m_next}});
+    const DialogButtons buttons = makeDialogButtons(
+        this, info, {QStringLiteral("Спроектировать"), QStringLiteral("Отмена"), {m_back, m_next}});
     m_ok = buttons.ok;
     m_cancel = buttons.cancel;
     // "Спроектировать" designs and stays on the result page; "Закрыть" ends the dialog.
@@ -116,8 +115,9 @@ QWidget* TMasterVarForm::sitePage() {
     m_name = new QLineEdit(w);
     m_name->setObjectName(QStringLiteral("VarName"));
     m_name->setMaxLength(50);
-    QSqlQuery q = m_dm.store().select(QStringLiteral("SELECT COUNT(*) FROM project1 WHERE Kod0 = ?"),
-                                      {m_dm.tblProj0().currentKey()});
+    QSqlQuery q =
+        m_dm.store().select(QStringLiteral("SELECT COUNT(*) FROM project1 WHERE Kod0 = ?"),
+                            {m_dm.tblProj0().currentKey()});
     m_name->setText(proposedVariantName(q.next() ? q.value(0).toInt() : 0));
     m_region = new QComboBox(w);
     m_region->setObjectName(QStringLiteral("Region"));
@@ -185,8 +185,8 @@ void TMasterVarForm::updateSite() {
         m_daylight->setText(QStringLiteral("у региона нет широты: по справочнику светового дня"));
     }
     m_sun->setText(pMin && pMax ? QStringLiteral("от %1 (%2) до %3 (%4) кВт*ч/(м2*день)")
-                                      .arg(number(pMin->first), pMin->second,
-                                           number(pMax->first), pMax->second)
+                                      .arg(number(pMin->first), pMin->second, number(pMax->first),
+                                           pMax->second)
                                 : QStringLiteral("нет данных"));
     m_climate->setText(tMin && tMax ? QStringLiteral("от %1 °C (%2) до %3 °C (%4)")
                                           .arg(number(tMin->first, "0.#"), tMin->second,
@@ -345,13 +345,13 @@ QWidget* TMasterVarForm::aimsPage() {
     auto* l = new QVBoxLayout(w);
     l->addLayout(form);
     l->addWidget(wrapped(voltageRuleText(), w));
-    l->addWidget(wrapped(
-        QStringLiteral("Контроллеры \"выбрать автоматически\": ШИМ при расчетной мощности "
-                       "солнечной батареи до %1 Вт, свыше - MPPT. Дни автономии задают "
-                       "максимальное число часов без солнца (24 ч в сутки), по которому "
-                       "рассчитывается емкость АБ.")
-            .arg(number(kPwmUpTo)),
-        w));
+    l->addWidget(
+        wrapped(QStringLiteral("Контроллеры \"выбрать автоматически\": ШИМ при расчетной мощности "
+                               "солнечной батареи до %1 Вт, свыше - MPPT. Дни автономии задают "
+                               "максимальное число часов без солнца (24 ч в сутки), по которому "
+                               "рассчитывается емкость АБ.")
+                    .arg(number(kPwmUpTo)),
+                w));
     l->addWidget(wrapped(
         QStringLiteral("Мастер проектирует вариант так же, как проектировщик в окнах программы: "
                        "нагрузки и графики, инверторы, солнечная батарея из равных массивов, "
@@ -451,8 +451,9 @@ std::variant<DesignRequest, QString> TMasterVarForm::request() {
         if (!power)
             return refuse(Power, QStringLiteral("мощность \"%1\" - не число.").arg(text(Power)));
         if (!start)
-            return refuse(Start, QStringLiteral("кратность пускового тока \"%1\" - не число.")
-                                     .arg(text(Start)));
+            return refuse(
+                Start,
+                QStringLiteral("кратность пускового тока \"%1\" - не число.").arg(text(Start)));
         if (!count || *count != std::floor(*count))
             return refuse(Count,
                           QStringLiteral("количество \"%1\" - не целое число.").arg(text(Count)));

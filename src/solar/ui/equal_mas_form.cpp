@@ -57,9 +57,7 @@ TEqualMasForm::TEqualMasForm(TDataModule1& dm, const SolarSelection& sel, QWidge
     // The least count the controllers take, proposed.
     m_plan = planEqualArrays(m_sel, std::nullopt, m_test);
     m_required->setText(numberToText(m_plan.required));
-    m_strings->setText(m_plan.wholeStrings > 0
-                           ? QString::number(m_plan.wholeStrings)
-                           : QString());
+    m_strings->setText(m_plan.wholeStrings > 0 ? QString::number(m_plan.wholeStrings) : QString());
     m_series->setText(m_plan.series > 0 ? QString::number(m_plan.series) : QString());
     m_count->setRange(1, std::max(1, m_plan.wholeStrings));
     if (m_plan.arrays) {
