@@ -13,8 +13,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QPixmap>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QTableView>
 #include <QTableWidgetItem>
 #include <QTextDocument>
@@ -103,6 +105,42 @@ bool insideCombo(const QWidget* w) {
 }
 
 } // namespace
+
+QStringList drawingProblems(const QWidget* window, const QString& head) {
+    QStringList out;
+    for (const QScrollArea* area : window->findChildren<QScrollArea*>()) {
+        const auto* label = qobject_cast<const QLabel*>(area->widget());
+        if (!label || !area->isVisibleTo(window) || area->property(kScaleSetByHand).toBool())
+            continue;
+        const QPixmap picture = label->pixmap();
+        if (picture.isNull())
+            continue;
+        const QSize size = picture.deviceIndependentSize().toSize();
+        const int margins = 2 * label->margin();
+        const QSize room = area->maximumViewportSize() - QSize(margins, margins);
+        const QString name = area->objectName().isEmpty() && area->parentWidget()
+                                 ? widgetName(area->parentWidget())
+                                 : widgetName(area);
+        const bool down = area->property(kScrollsDown).toBool();
+        if (size.width() > room.width() || (!down && size.height() > room.height()))
+            out << head + QStringLiteral("рисунок \"%1\" %2 x %3 не помещается в свое поле "
+                                         "%4 x %5")
+                              .arg(name)
+                              .arg(size.width())
+                              .arg(size.height())
+                              .arg(room.width())
+                              .arg(room.height());
+        else if (2 * size.width() < room.width() && (down || 2 * size.height() < room.height()))
+            out << head + QStringLiteral("рисунок \"%1\" %2 x %3 занимает меньше половины "
+                                         "своего поля %4 x %5")
+                              .arg(name)
+                              .arg(size.width())
+                              .arg(size.height())
+                              .arg(room.width())
+                              .arg(room.height());
+    }
+    return out;
+}
 
 QStringList lookProblems(const QWidget* window, const QString& name) {
     QStringList out;
@@ -237,6 +275,7 @@ QStringList lookProblems(const QWidget* window, const QString& name) {
                 }
             }
     }
+    out << drawingProblems(window, head);
     return out;
 }
 

@@ -57,6 +57,18 @@ QTableWidgetItem* cellItem(const QString& text);
 // One line under a figure: the shortfall in the shortfall colour, or nothing (hidden).
 void showShortfall(QLabel* line, const QString& text);
 
+// A picture pane (a scroll area over a label holding the picture) whose scale the user set by hand
+// carries this property, true: it is then not held to fitting. Any other picture pane must fit
+// its pane whole and fill at least half of it one way or the other (drawingProblems).
+inline constexpr char kScaleSetByHand[] = "scaleSetByHand";
+// A picture pane whose picture's height no scale sets (lines drawn one under another) carries
+// this property, true: its picture may scroll down, and is held to the pane's width only.
+inline constexpr char kScrollsDown[] = "scrollsDown";
+
+// The drawings of a window that at their default scale overflow their pane or fill less than
+// half of it in both directions, one line each, each starting with `head`.
+QStringList drawingProblems(const QWidget* window, const QString& head);
+
 // What breaks the rules above in a window and its children, one line each; empty when nothing.
 // `name` starts each line.
 QStringList lookProblems(const QWidget* window, const QString& name);

@@ -159,7 +159,6 @@ TTablSPFm::TTablSPFm(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     DrawingPane::ScaleRule rule;
     rule.quantity = QStringLiteral("масштаба схемы");
     rule.step = 1;
-    rule.fitted = false;
     m_scheme = new DrawingPane(prompter, 40, rule, this);
     m_scheme->setObjectName(QStringLiteral("scheme"));
     m_scheme->setRefusalHook([this] { m_scheme->showMessage(QString()); });
