@@ -5,9 +5,11 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,12 +42,46 @@ int numberFieldWidth(const QWidget* w) {
     return w->fontMetrics().horizontalAdvance(QStringLiteral("000000,000")) + 16;
 }
 
+namespace {
+
+class ReadOnlyLook : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Polish || event->type() == QEvent::ReadOnlyChange)
+            if (auto* field = qobject_cast<QLineEdit*>(watched))
+                applyReadOnlyLook(field);
+        return false;
+    }
+};
+
+} // namespace
+
+void installReadOnlyLook(QObject* application) {
+    application->installEventFilter(new ReadOnlyLook(application));
+}
+
+void applyReadOnlyLook(QLineEdit* field) {
+    // A line edit inside a combo box or a spin box is part of that control.
+    if (qobject_cast<QComboBox*>(field->parentWidget()) ||
+        qobject_cast<QAbstractSpinBox*>(field->parentWidget()))
+        return;
+    QPalette p = field->palette();
+    const QPalette usual = QApplication::palette(field);
+    p.setColor(QPalette::Base,
+               field->isReadOnly() ? usual.color(QPalette::Window) : usual.color(QPalette::Base));
+    field->setPalette(p);
+}
+
 QLineEdit* valueField(QWidget* parent) {
     auto* f = new QLineEdit(parent);
     f->setReadOnly(true);
     f->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     f->setFocusPolicy(Qt::ClickFocus);
     f->setFixedWidth(numberFieldWidth(f));
+    applyReadOnlyLook(f);
     return f;
 }
 

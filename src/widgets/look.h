@@ -27,6 +27,7 @@
 
 class QLabel;
 class QListWidget;
+class QObject;
 class QLineEdit;
 class QTableWidgetItem;
 class QWidget;
@@ -42,6 +43,12 @@ inline constexpr int kTitleBarHeight = 30;
 bool isNumberText(const QString& text);
 // Right for a number, left for anything else, vertically centred.
 Qt::Alignment alignmentFor(const QString& text);
+
+// A read-only field looks as a shown figure does: on the window's colour, not on the white of a
+// field that takes typing. The look is kept for every line edit of the application, whenever it is
+// made or turns read-only or editable, once installReadOnlyLook() has run.
+void installReadOnlyLook(QObject* application);
+void applyReadOnlyLook(QLineEdit* field);
 
 // A read-only figure: right-aligned, as wide as numberFieldWidth(), not taking the focus on tab.
 QLineEdit* valueField(QWidget* parent);

@@ -13,8 +13,7 @@ namespace {
 class OtherKindDelegate : public QStyledItemDelegate {
 public:
     OtherKindDelegate(int own, int other, bool fuses, QObject* parent)
-        : QStyledItemDelegate(parent), m_own(own), m_other(other),
-          m_text(otherKindChosen(fuses)) {}
+        : QStyledItemDelegate(parent), m_own(own), m_other(other), m_text(otherKindChosen(fuses)) {}
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
@@ -38,8 +37,8 @@ private:
 class OtherKindNote : public QObject {
 public:
     OtherKindNote(View& view, QLineEdit* box, QString own, QString other, bool fuses)
-        : QObject(box), m_view(view), m_box(box), m_own(std::move(own)),
-          m_other(std::move(other)), m_text(otherKindChosen(fuses)) {
+        : QObject(box), m_view(view), m_box(box), m_own(std::move(own)), m_other(std::move(other)),
+          m_text(otherKindChosen(fuses)) {
         m_listener = m_view.addListener([this](View&, View::Change) { update(); });
         update();
     }
