@@ -1,5 +1,7 @@
 #include "app/application.h"
 
+#include "widgets/look.h"
+
 #include "data/store.h"
 
 #include <QMessageBox>
@@ -9,6 +11,7 @@ namespace ses {
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Tovrel SES 1.1"));
     setApplicationDisplayName(QStringLiteral("Tovrel SES 1.1"));
+    installReadOnlyLook(this);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

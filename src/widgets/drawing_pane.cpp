@@ -2,12 +2,14 @@
 
 #include "lib/entry.h"
 #include "lib/prompter.h"
+#include "widgets/look.h"
 #include "widgets/number_field.h"
 #include "widgets/step_buttons.h"
 
 #include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollArea>
@@ -73,13 +75,20 @@ DrawingPane::DrawingPane(Prompter& prompter, int initialScale, const ScaleRule& 
     connect(m_field, &QLineEdit::editingFinished, this, [this] { scaleEntered(); });
     connect(m_steps, &StepButtons::stepped, this, [this] { scaleEntered(); });
     connect(m_fit, &QCheckBox::toggled, this, [this](bool on) {
-        if (on)
+        if (on) {
+            m_area->setProperty(kScaleSetByHand, false);
             redraw();
+        }
     });
 }
 
 void DrawingPane::setDrawing(Layout layout) {
     m_layout = std::move(layout);
+    // A picture whose height the scale does not set (lines drawn one under another) scrolls
+    // down however it is scaled: fitting holds it to the pane's width only.
+    m_heightScales = m_layout(m_rule.lowest).size.height() !=
+                     m_layout(std::max(m_rule.lowest, m_rule.highest)).size.height();
+    m_area->setProperty(kScrollsDown, !m_heightScales);
     redraw();
 }
 
@@ -121,7 +130,7 @@ std::optional<QPointF> DrawingPane::picturePoint(const QPoint& viewPoint) const 
     const QRect room = m_view->contentsRect().adjusted(m, m, -m, -m);
     const QRect placed = QStyle::alignedRect(m_view->layoutDirection(), m_view->alignment(),
                                              shown.deviceIndependentSize().toSize(), room);
-    return QPointF(viewPoint - placed.topLeft());
+    return QPointF(viewPoint - placed.topLeft()) / m_reduction;
 }
 
 bool DrawingPane::eventFilter(QObject* watched, QEvent* event) {
@@ -143,8 +152,10 @@ void DrawingPane::setScale(int scale) {
 void DrawingPane::redraw() {
     if (!m_layout)
         return;
+    const QSize room = this->room();
+    const QSize fitRoom(room.width(), m_heightScales ? room.height() : kLargestSide);
     if (m_fit->isChecked()) {
-        setScale(fittingScale([this](int scale) { return m_layout(scale).size; }, room(),
+        setScale(fittingScale([this](int scale) { return m_layout(scale).size; }, fitRoom,
                               m_rule.lowestFitted, m_rule.highest));
     }
     const Drawing drawing = m_layout(m_scale);
@@ -171,6 +182,18 @@ void DrawingPane::redraw() {
             QStringLiteral("Уменьшите масштаб или отметьте «По размеру окна»."));
         return;
     }
+    // Fitted, a drawing still larger than the pane at the least scale (its labels and gaps do not
+    // shrink with the scale) is shown reduced.
+    m_reduction = 1;
+    if (m_fit->isChecked() && !fitRoom.isEmpty())
+        m_reduction = std::min({1.0, double(fitRoom.width()) / drawing.size.width(),
+                                double(fitRoom.height()) / drawing.size.height()});
+    if (m_reduction < 1) {
+        const QSize reduced = (QSizeF(drawing.size) * m_reduction).toSize().expandedTo({1, 1});
+        m_view->setPixmap(QPixmap::fromImage(
+            ses::render(drawing).scaled(reduced, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+        return;
+    }
     m_view->setPixmap(QPixmap::fromImage(ses::render(drawing)));
 }
 
@@ -195,6 +218,7 @@ void DrawingPane::scaleEntered() {
     if (*value == m_scale)
         return;
     m_fit->setChecked(false);
+    m_area->setProperty(kScaleSetByHand, true);
     m_scale = *value;
     redraw();
 }

@@ -2,10 +2,12 @@
 // A drawing laid out at a scale in pixels per metre, shown in a scrolling pane under a row with
 // "Масштаб, пиксель/м:", its step buttons and "По размеру окна". While that box is checked, as it
 // is when the pane opens, the scale is the largest at which the whole drawing fits the visible
-// pane, found again whenever the pane is resized, and the field shows it. A scale typed or stepped
-// in the field unchecks the box and holds until the box is checked again. Where there is nothing
-// to draw the pane says why in place of the drawing. A drawing measured otherwise (the interval
-// picture in pixels per 5 minutes) brings its own ScaleRule.
+// pane, found again whenever the pane is resized, and the field shows it; a drawing larger than the
+// pane even at the least fitted scale is shown reduced to fit. A drawing whose height does not
+// follow the scale (lines one under another) is fitted to the pane's width and scrolls down. A
+// scale typed or stepped in the field unchecks the box and holds until the box is checked again.
+// Where there is nothing to draw the pane says why in place of the drawing. A drawing measured
+// otherwise (the interval picture in pixels per 5 minutes) brings its own ScaleRule.
 
 #include "reports/drawing.h"
 
@@ -97,6 +99,8 @@ private:
     std::function<void(QPointF)> m_pointer;
     std::function<void()> m_refused;
     int m_scale;
+    bool m_heightScales = true; // the drawing's height grows with the scale
+    double m_reduction = 1;     // the picture shown to the drawing's own pixels
     QHBoxLayout* m_controls;
     NumberField* m_field;
     StepButtons* m_steps;

@@ -7,6 +7,7 @@
 #include "widgets/windows.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -44,8 +45,16 @@ TFilterFm::TFilterFm(Prompter& prompter, QWidget* parent) : QDialog(parent), m_p
     m_from->setObjectName(QStringLiteral("from"));
     m_to = new QComboBox(this);
     m_to->setObjectName(QStringLiteral("to"));
-    for (QComboBox* box : {m_from, m_to})
+    // The bounds are numbers: shown right-aligned, chosen from the list only (a click anywhere on
+    // the box opens it).
+    for (QComboBox* box : {m_from, m_to}) {
         box->setMinimumWidth(120);
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->lineEdit()->setReadOnly(true);
+        box->lineEdit()->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        box->lineEdit()->installEventFilter(this);
+    }
     auto* range = new QHBoxLayout;
     range->addWidget(new QLabel(QStringLiteral("Диапазон значений: от"), this));
     range->addWidget(m_from);
@@ -56,8 +65,6 @@ TFilterFm::TFilterFm(Prompter& prompter, QWidget* parent) : QDialog(parent), m_p
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("valueList"));
     m_list->setMinimumHeight(160);
-    // Narrow, so that each right-aligned value stays beside its tick.
-    m_list->setFixedWidth(220);
 
     const DialogButtons buttons = makeDialogButtons(this, info);
 
@@ -98,7 +105,23 @@ void TFilterFm::prepare(const QString& parameter, const QStringList& values) {
         item->setCheckState(Qt::Unchecked);
         item->setTextAlignment(alignmentFor(v));
     }
+    // As narrow as the widest value with its tick, so that each right-aligned value stays beside
+    // its tick.
+    int widest = m_list->fontMetrics().horizontalAdvance(QStringLiteral("000000"));
+    for (const QString& v : values)
+        widest = std::max(widest, m_list->fontMetrics().horizontalAdvance(v));
+    m_list->setFixedWidth(widest + 60);
     updateStates();
+}
+
+bool TFilterFm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress)
+        for (QComboBox* box : {m_from, m_to})
+            if (watched == box->lineEdit() && box->isEnabled()) {
+                box->showPopup();
+                return true;
+            }
+    return QDialog::eventFilter(watched, event);
 }
 
 std::optional<QString> TFilterFm::ask(const QString& parameter, const QStringList& values) {

@@ -48,6 +48,9 @@ public:
     QListWidget* valueList() const { return m_list; }
     QLineEdit* parameterField() const { return m_parameter; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void updateStates();
 

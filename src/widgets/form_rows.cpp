@@ -46,8 +46,11 @@ QString ShownRows::text(const QString& name) const {
 }
 
 void ShownRows::setText(const QString& name, const QString& text) {
-    if (const Row* r = find(name))
+    // A figure is right-aligned, a word (a battery type, an algorithm) left-aligned.
+    if (const Row* r = find(name)) {
         r->field->setText(text);
+        r->field->setAlignment(alignmentFor(text));
+    }
 }
 
 void ShownRows::clear() {

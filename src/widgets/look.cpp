@@ -5,18 +5,22 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QPixmap>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
+#include <QScrollArea>
 #include <QTableView>
 #include <QTableWidgetItem>
 #include <QTextDocument>
@@ -40,12 +44,46 @@ int numberFieldWidth(const QWidget* w) {
     return w->fontMetrics().horizontalAdvance(QStringLiteral("000000,000")) + 16;
 }
 
+namespace {
+
+class ReadOnlyLook : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Polish || event->type() == QEvent::ReadOnlyChange)
+            if (auto* field = qobject_cast<QLineEdit*>(watched))
+                applyReadOnlyLook(field);
+        return false;
+    }
+};
+
+} // namespace
+
+void installReadOnlyLook(QObject* application) {
+    application->installEventFilter(new ReadOnlyLook(application));
+}
+
+void applyReadOnlyLook(QLineEdit* field) {
+    // A line edit inside a combo box or a spin box is part of that control.
+    if (qobject_cast<QComboBox*>(field->parentWidget()) ||
+        qobject_cast<QAbstractSpinBox*>(field->parentWidget()))
+        return;
+    QPalette p = field->palette();
+    const QPalette usual = QApplication::palette(field);
+    p.setColor(QPalette::Base,
+               field->isReadOnly() ? usual.color(QPalette::Window) : usual.color(QPalette::Base));
+    field->setPalette(p);
+}
+
 QLineEdit* valueField(QWidget* parent) {
     auto* f = new QLineEdit(parent);
     f->setReadOnly(true);
     f->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     f->setFocusPolicy(Qt::ClickFocus);
     f->setFixedWidth(numberFieldWidth(f));
+    applyReadOnlyLook(f);
     return f;
 }
 
@@ -204,6 +242,42 @@ QStringList gridProblems(const QWidget* window, const QString& head) {
 
 } // namespace
 
+QStringList drawingProblems(const QWidget* window, const QString& head) {
+    QStringList out;
+    for (const QScrollArea* area : window->findChildren<QScrollArea*>()) {
+        const auto* label = qobject_cast<const QLabel*>(area->widget());
+        if (!label || !area->isVisibleTo(window) || area->property(kScaleSetByHand).toBool())
+            continue;
+        const QPixmap picture = label->pixmap();
+        if (picture.isNull())
+            continue;
+        const QSize size = picture.deviceIndependentSize().toSize();
+        const int margins = 2 * label->margin();
+        const QSize room = area->maximumViewportSize() - QSize(margins, margins);
+        const QString name = area->objectName().isEmpty() && area->parentWidget()
+                                 ? widgetName(area->parentWidget())
+                                 : widgetName(area);
+        const bool down = area->property(kScrollsDown).toBool();
+        if (size.width() > room.width() || (!down && size.height() > room.height()))
+            out << head + QStringLiteral("рисунок \"%1\" %2 x %3 не помещается в свое поле "
+                                         "%4 x %5")
+                              .arg(name)
+                              .arg(size.width())
+                              .arg(size.height())
+                              .arg(room.width())
+                              .arg(room.height());
+        else if (2 * size.width() < room.width() && (down || 2 * size.height() < room.height()))
+            out << head + QStringLiteral("рисунок \"%1\" %2 x %3 занимает меньше половины "
+                                         "своего поля %4 x %5")
+                              .arg(name)
+                              .arg(size.width())
+                              .arg(size.height())
+                              .arg(room.width())
+                              .arg(room.height());
+    }
+    return out;
+}
+
 QStringList lookProblems(const QWidget* window, const QString& name) {
     QStringList out;
     const QString head = name + QStringLiteral(": ");
@@ -338,6 +412,7 @@ QStringList lookProblems(const QWidget* window, const QString& name) {
             }
     }
     out << gridProblems(window, head);
+    out << drawingProblems(window, head);
     return out;
 }
 

@@ -27,6 +27,7 @@
 
 class QLabel;
 class QListWidget;
+class QObject;
 class QLineEdit;
 class QTableWidgetItem;
 class QWidget;
@@ -43,6 +44,12 @@ bool isNumberText(const QString& text);
 // Right for a number, left for anything else, vertically centred.
 Qt::Alignment alignmentFor(const QString& text);
 
+// A read-only field looks as a shown figure does: on the window's colour, not on the white of a
+// field that takes typing. The look is kept for every line edit of the application, whenever it is
+// made or turns read-only or editable, once installReadOnlyLook() has run.
+void installReadOnlyLook(QObject* application);
+void applyReadOnlyLook(QLineEdit* field);
+
 // A read-only figure: right-aligned, as wide as numberFieldWidth(), not taking the focus on tab.
 QLineEdit* valueField(QWidget* parent);
 int numberFieldWidth(const QWidget* w);
@@ -56,6 +63,18 @@ QTableWidgetItem* cellItem(const QString& text);
 
 // One line under a figure: the shortfall in the shortfall colour, or nothing (hidden).
 void showShortfall(QLabel* line, const QString& text);
+
+// A picture pane (a scroll area over a label holding the picture) whose scale the user set by hand
+// carries this property, true: it is then not held to fitting. Any other picture pane must fit
+// its pane whole and fill at least half of it one way or the other (drawingProblems).
+inline constexpr char kScaleSetByHand[] = "scaleSetByHand";
+// A picture pane whose picture's height no scale sets (lines drawn one under another) carries
+// this property, true: its picture may scroll down, and is held to the pane's width only.
+inline constexpr char kScrollsDown[] = "scrollsDown";
+
+// The drawings of a window that at their default scale overflow their pane or fill less than
+// half of it in both directions, one line each, each starting with `head`.
+QStringList drawingProblems(const QWidget* window, const QString& head);
 
 // What breaks the rules above in a window and its children, one line each; empty when nothing.
 // `name` starts each line.

@@ -11,9 +11,12 @@
 #include "widgets/drawing_pane.h"
 #include "widgets/number_field.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -395,6 +398,42 @@ TEST_F(ChoiceTest, SitePlacementIsDrawnForTheSiteCriterionOnly) {
     EXPECT_TRUE(placement->message().contains("после расчета"));
 }
 
+// The placement's six buttons: one of each three pressed, left and top at first; pressing another
+// places the panels anew (a right-aligned row moves its first panel right).
+TEST_F(ChoiceTest, PlacementAlignmentButtonsPlaceThePanels) {
+    TMasSPFrm a(prompter);
+    openSample(a);
+    for (const char* title : {"Схема подключения солнечных панелей массива.",
+                              "Схема размещения солнечных панелей массива на площадке."}) {
+        bool found = false;
+        for (const QLabel* l : a.findChildren<QLabel*>())
+            found = found || l->text() == QString::fromUtf8(title);
+        EXPECT_TRUE(found) << title;
+    }
+    QButtonGroup* across = a.placementAcross();
+    QButtonGroup* down = a.placementDown();
+    ASSERT_EQ(across->buttons().size(), 3);
+    ASSERT_EQ(down->buttons().size(), 3);
+    EXPECT_EQ(across->checkedId(), 0);
+    EXPECT_EQ(down->checkedId(), 0);
+    EXPECT_EQ(across->button(0)->toolTip(), "Размещение панелей слева направо");
+    EXPECT_EQ(down->button(2)->toolTip(), "Размещение панелей снизу вверх");
+
+    a.criterionBox()->setCurrentIndex(3);
+    a.shapeBox()->setCurrentIndex(0);
+    // A site with room to spare both ways.
+    a.lengthField()->setText("30");
+    a.heightField()->setText("20");
+    ASSERT_TRUE(a.calculate());
+    const QImage left = a.placementPicture().toImage();
+    across->button(2)->click();
+    EXPECT_EQ(across->checkedId(), 2);
+    EXPECT_EQ(down->checkedId(), 0);
+    const QImage right = a.placementPicture().toImage();
+    ASSERT_EQ(left.size(), right.size());
+    EXPECT_NE(left, right);
+}
+
 TEST_F(ChoiceTest, DrawingsFillTheirPanesAtTheDefaultScale) {
     TMasSPFrm a(prompter);
     a.resize(830, 730);
@@ -406,7 +445,8 @@ TEST_F(ChoiceTest, DrawingsFillTheirPanesAtTheDefaultScale) {
     ASSERT_TRUE(a.calculate());
     auto* pages = a.findChild<QTabWidget*>();
     for (DrawingPane* pane : {a.schemePane(), a.placementPane()}) {
-        pages->setCurrentWidget(pane);
+        // Each pane lies on its page under the drawing's title.
+        pages->setCurrentWidget(pane->parentWidget());
         QApplication::processEvents();
         ASSERT_TRUE(pane->fitsPane());
         const QSize room = pane->room();

@@ -129,6 +129,41 @@ TEST_F(DrawingPaneTest, DrawingTooLargeAtTheScaleSetIsNotDrawn) {
     EXPECT_TRUE(pane.message().isEmpty());
 }
 
+// Labels and gaps that do not shrink with the scale: at the least fitted scale the drawing is
+// still larger than the pane, and is shown reduced to fit it whole; set by hand, it scrolls.
+TEST_F(DrawingPaneTest, DrawingLargerThanThePaneAtTheLeastScaleIsShownReduced) {
+    pane.setDrawing([](int scale) {
+        Drawing drawing;
+        drawing.size = QSize(2000 + scale, 1500 + scale);
+        return drawing;
+    });
+    const QSize room = pane.room();
+    EXPECT_EQ(pane.scale(), 10);
+    const QSize shown = pane.picture().size();
+    EXPECT_LE(shown.width(), room.width());
+    EXPECT_LE(shown.height(), room.height());
+    // Reduced in proportion, filling the pane one way.
+    EXPECT_NEAR(double(shown.width()) / shown.height(), 2010.0 / 1510.0, 0.01);
+    EXPECT_TRUE(shown.width() >= room.width() - 1 || shown.height() >= room.height() - 1);
+
+    enter(pane, QStringLiteral("10"));
+    enter(pane, QStringLiteral("11"));
+    EXPECT_EQ(pane.picture().size(), QSize(2011, 1511));
+}
+
+// Lines drawn one under another: the scale sets the width only, so the pane fits the width and
+// lets the height scroll.
+TEST_F(DrawingPaneTest, DrawingWhoseHeightNoScaleSetsIsFittedToTheWidth) {
+    pane.setDrawing([](int scale) {
+        Drawing drawing;
+        drawing.size = QSize(10 * scale, 3000);
+        return drawing;
+    });
+    const QSize room = pane.room();
+    EXPECT_EQ(pane.scale(), std::min(room.width() / 10, DrawingPane::kHighestScale));
+    EXPECT_EQ(pane.picture().height(), 3000);
+}
+
 // A drawing measured in its own unit: its caption, bounds and step, a scale set by hand from the
 // start, the refusal naming the unit, and the mouse reported in the picture's own pixels.
 TEST(DrawingPaneRule, OwnScaleAndPointerInPicturePixels) {

@@ -21,7 +21,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPixmap>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -320,6 +322,84 @@ TEST(Look, GridsThatHideFiguresAreNamed) {
     found = problems();
     ASSERT_EQ(found.size(), 1) << found.join('\n').toStdString();
     EXPECT_TRUE(found[0].contains("обрезана окном")) << found[0].toStdString();
+}
+
+// A picture pane at its default scale must fit its pane and fill at least half of it one way:
+// too large, too small in both directions, and fitting panes are told apart; a scale set by hand
+// and a list-like picture taller than its pane are let pass.
+TEST(Look, DrawingsMustFitTheirPanes) {
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* area = new QScrollArea(&dialog);
+    area->setObjectName(QStringLiteral("scheme"));
+    area->setWidgetResizable(true);
+    auto* label = new QLabel(area);
+    area->setWidget(label);
+    layout->addWidget(area);
+    dialog.resize(500, 400);
+    dialog.show();
+    QApplication::processEvents();
+    const QSize room = area->maximumViewportSize();
+    const auto showing = [&](QSize size) {
+        QPixmap picture(size);
+        picture.fill(Qt::white);
+        label->setPixmap(picture);
+        return drawingProblems(&dialog, QStringLiteral("W: "));
+    };
+    struct Case {
+        QSize size;
+        const char* fault; // a word of the line, or null for none
+    } cases[] = {
+        {room, nullptr},
+        {QSize(room.width() + 1, 10), "не помещается"},
+        {QSize(10, room.height() + 1), "не помещается"},
+        {QSize(room.width() / 2 - 1, room.height() / 2 - 1), "меньше половины"},
+        {QSize(room.width() / 2 + 1, 10), nullptr},
+        {QSize(10, room.height() / 2 + 1), nullptr},
+    };
+    for (const Case& c : cases) {
+        const QStringList problems = showing(c.size);
+        if (!c.fault) {
+            EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+            continue;
+        }
+        ASSERT_EQ(problems.size(), 1) << c.size.width() << " x " << c.size.height();
+        EXPECT_TRUE(problems[0].startsWith("W: ") && problems[0].contains("scheme") &&
+                    problems[0].contains(QString::fromUtf8(c.fault)))
+            << problems[0].toStdString();
+    }
+    // The whole look check includes it.
+    showing(room * 2);
+    EXPECT_EQ(lookProblems(&dialog, QStringLiteral("W")).filter("scheme").size(), 1);
+
+    area->setProperty(kScaleSetByHand, true);
+    EXPECT_TRUE(showing(room * 2).isEmpty());
+    area->setProperty(kScaleSetByHand, false);
+    area->setProperty(kScrollsDown, true);
+    EXPECT_TRUE(showing(QSize(room.width(), room.height() * 3)).isEmpty());
+    EXPECT_EQ(showing(QSize(room.width() + 1, 10)).size(), 1);
+    EXPECT_EQ(showing(QSize(room.width() / 2 - 1, room.height() * 3)).size(), 1);
+    // A pane with its message in place of a picture is not a picture.
+    label->setText(QStringLiteral("Рисунок появится после расчета."));
+    EXPECT_TRUE(drawingProblems(&dialog, QStringLiteral("W: ")).isEmpty());
+}
+
+// Read-only fields are on the window's colour, fields that take typing on the usual white; a
+// field that turns read-only takes the look at once.
+TEST(Look, ReadOnlyFieldsLookAlike) {
+    installReadOnlyLook(qApp);
+    QDialog dialog;
+    auto* value = valueField(&dialog);
+    auto* typed = new QLineEdit(&dialog);
+    dialog.show();
+    QApplication::processEvents();
+    const QPalette usual = QApplication::palette(typed);
+    EXPECT_EQ(value->palette().color(QPalette::Base), usual.color(QPalette::Window));
+    EXPECT_EQ(typed->palette().color(QPalette::Base), usual.color(QPalette::Base));
+    typed->setReadOnly(true);
+    EXPECT_EQ(typed->palette().color(QPalette::Base), usual.color(QPalette::Window));
+    typed->setReadOnly(false);
+    EXPECT_EQ(typed->palette().color(QPalette::Base), usual.color(QPalette::Base));
 }
 
 TEST(Look, StringGridAlignsEachCellByItsText) {

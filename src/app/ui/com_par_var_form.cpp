@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -65,6 +66,15 @@ TComParVarF::TComParVarF(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     m_strip->setHighlightSections(false);
     m_sun->setHorizontalHeader(m_strip);
     m_sun->setFrozenCols(1);
+    // The frozen month column lies over the strip's first group: its own titles carry the
+    // group's " Вариант" over " Месяц", at the strip's height. Emptied so that the columns the
+    // first build inserts are laid out under that header.
+    m_sunFrozenStrip = new GroupHeader(m_sun->frozenView());
+    m_sunFrozenStrip->setObjectName(QStringLiteral("frozenStrip"));
+    m_sunFrozenStrip->setHighlightSections(false);
+    m_sunFrozenStrip->setSectionResizeMode(QHeaderView::Fixed);
+    m_sun->frozenView()->setHorizontalHeader(m_sunFrozenStrip);
+    m_sun->setColCount(0);
 
     const GridOptions options =
         makeGridOptions(m_params, QStringLiteral("Фиксация первого столбца таблицы"),
@@ -166,6 +176,7 @@ void TComParVarF::refresh() {
     for (int k = 1; k < m_comparison.strip.size(); ++k)
         groups.push_back({m_comparison.strip[k], 2 * k - 1, 2});
     m_strip->setGroups(groups);
+    m_sunFrozenStrip->setGroups({groups.front()});
     format();
     m_export->setEnabled(!chosen.empty());
 }

@@ -55,6 +55,7 @@ private:
     StringGrid* m_params;
     StringGrid* m_temperature;
     StringGrid* m_sun;
+    GroupHeader* m_sunFrozenStrip = nullptr; // over the frozen month column
     GroupHeader* m_strip;
     QCheckBox* m_fixFirst;
     QCheckBox* m_moveColumns;

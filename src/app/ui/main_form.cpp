@@ -7,6 +7,7 @@
 #include "app/ui/field_panel.h"
 #include "app/ui/master_var_form.h"
 #include "app/ui/open_form.h"
+#include "app/ui/other_kind.h"
 #include "app/ui/param_form.h"
 #include "app/ui/proj_form.h"
 #include "app/ui/var_form.h"
@@ -55,6 +56,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -592,6 +594,7 @@ void TMainForm::buildCentre() {
     m_protectionTabs = new QTabWidget(m_tabs);
     const auto protectionPage = [&](bool fuses) {
         const QString kind = fuses ? QStringLiteral("Pr") : QStringLiteral("AV");
+        const QString other = fuses ? QStringLiteral("AV") : QStringLiteral("Pr");
         const auto cols = [&](const QString& nameField, const QString& nameTitle,
                               const QString& suffix) {
             std::vector<GridColumn> c = {
@@ -606,7 +609,16 @@ void TMainForm::buildCentre() {
                          true, 70});
             c.push_back({QStringLiteral("Unom_%1_%2").arg(kind, suffix), QStringLiteral("Uном., В"),
                          true, 70});
+            // The other kind's type, hidden: a circuit that took it says so in place of these.
+            c.push_back({QStringLiteral("Tip_%1_%2").arg(other, suffix), QString(), true, 0});
             return c;
+        };
+        const auto circuitGrid = [&](View& view, const QString& nameField, const QString& nameTitle,
+                                     const QString& suffix) {
+            std::vector<GridColumn> c = cols(nameField, nameTitle, suffix);
+            auto* grid = new BoundGrid(view, c, m_protectionTabs);
+            markOtherKind(grid, 1, 2, int(c.size()) - 1, fuses);
+            return grid;
         };
         const auto fieldsOf = [&](const QString& suffix) {
             std::vector<PanelField> f = {
@@ -621,40 +633,40 @@ void TMainForm::buildCentre() {
                 {QStringLiteral("Unom_%1_%2").arg(kind, suffix), QStringLiteral("Uном., В:")});
             return f;
         };
+        const auto panel = [&](const QString& suffix, QWidget* parent) {
+            auto* p = new FieldPanel(variant, fieldsOf(suffix), 3, parent);
+            auto* company =
+                p->findChild<QLineEdit*>(QStringLiteral("Company_%1_%2").arg(kind, suffix));
+            markOtherKind(variant, company, QStringLiteral("Tip_%1_%2").arg(kind, suffix),
+                          QStringLiteral("Tip_%1_%2").arg(other, suffix), fuses);
+            return p;
+        };
         const QString what =
             fuses ? QStringLiteral("Предохранитель") : QStringLiteral("Автоматический выключатель");
         auto* strings = new QGroupBox(what + QStringLiteral(" в цепях панелей (ветвей) массивов."),
                                       m_protectionTabs);
-        (new QVBoxLayout(strings))
-            ->addWidget(new FieldPanel(variant, fieldsOf(QStringLiteral("SP")), 3, strings));
+        (new QVBoxLayout(strings))->addWidget(panel(QStringLiteral("SP"), strings));
         auto* dc = new QGroupBox(
             what + QStringLiteral(" в цепи \"АБ - потребители постоянного напряжения\"."),
             m_protectionTabs);
-        (new QVBoxLayout(dc))
-            ->addWidget(new FieldPanel(variant, fieldsOf(QStringLiteral("AKB")), 3, dc));
+        (new QVBoxLayout(dc))->addWidget(panel(QStringLiteral("AKB"), dc));
         const QString mas = QStringLiteral("mas");
         return page(
             m_protectionTabs,
             {{strings, 0},
              {titledGrid(
                   QStringLiteral("Цепи \"массив СП - контроллер\"."),
-                  new BoundGrid(arrays,
-                                cols(QStringLiteral("NameMassive"), QStringLiteral("Массив"), mas),
-                                m_protectionTabs),
+                  circuitGrid(arrays, QStringLiteral("NameMassive"), QStringLiteral("Массив"), mas),
                   m_protectionTabs),
               1},
              {titledGrid(QStringLiteral("Цепи \"контроллер - АБ\"."),
-                         new BoundGrid(arrays,
-                                       cols(QStringLiteral("NameMassive"), QStringLiteral("Массив"),
-                                            QStringLiteral("AKB")),
-                                       m_protectionTabs),
+                         circuitGrid(arrays, QStringLiteral("NameMassive"),
+                                     QStringLiteral("Массив"), QStringLiteral("AKB")),
                          m_protectionTabs),
               1},
              {titledGrid(QStringLiteral("Цепи \"АБ - инвертор\"."),
-                         new BoundGrid(loads,
-                                       cols(QStringLiteral("Name_Inv"),
-                                            QStringLiteral("Тип инвертора"), QStringLiteral("Inv")),
-                                       m_protectionTabs),
+                         circuitGrid(loads, QStringLiteral("Name_Inv"),
+                                     QStringLiteral("Тип инвертора"), QStringLiteral("Inv")),
                          m_protectionTabs),
               1},
              {dc, 0}});

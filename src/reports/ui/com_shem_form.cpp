@@ -52,7 +52,11 @@ TComShemF::TComShemF(TDataModule1& dm, Prompter& prompter, QWidget* parent)
         addSchemeScale(grid, 1, QStringLiteral("Масштаб АБ, пиксель/м:"), 60, prompter, params)
             .field;
     m_currents = new QCheckBox(QStringLiteral("Токи, падения напряжения"), params);
-    grid->addWidget(m_currents, 0, 3, 2, 1);
+    grid->addWidget(m_currents, 0, 3);
+    // One box fits both panes: the schemes side by side are seen whole or both at their scales.
+    QCheckBox* fit = m_panes[0].view->makeFitBox(params);
+    connect(fit, &QCheckBox::toggled, this, [this](bool on) { m_panes[1].view->setFitted(on); });
+    grid->addWidget(fit, 1, 3);
     grid->setColumnStretch(4, 1);
 
     m_update = new QPushButton(QStringLiteral("Обновить"), this);

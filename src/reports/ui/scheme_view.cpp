@@ -3,10 +3,12 @@
 #include "lib/entry.h"
 #include "lib/prompter.h"
 #include "reports/scheme_store.h"
+#include "widgets/look.h"
 #include "widgets/number_field.h"
 #include "widgets/step_buttons.h"
 #include "widgets/wait_cursor.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -27,7 +29,47 @@ SchemeView::SchemeView(QWidget* parent) : QScrollArea(parent) {
 void SchemeView::show(const QImage& image, bool cleared) {
     m_image = image;
     m_cleared = cleared;
-    m_label->setPixmap(QPixmap::fromImage(m_image));
+    present();
+}
+
+void SchemeView::present() {
+    // Nothing to draw: the area stays empty in the window colour.
+    if (m_cleared) {
+        m_label->clear();
+        return;
+    }
+    const QSize room = maximumViewportSize();
+    m_shownRoom = room;
+    const bool larger = m_image.width() > room.width() || m_image.height() > room.height();
+    if (!m_fitted || !larger || room.isEmpty()) {
+        m_label->setPixmap(QPixmap::fromImage(m_image));
+        return;
+    }
+    m_label->setPixmap(
+        QPixmap::fromImage(m_image.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
+
+void SchemeView::setFitted(bool on) {
+    m_fitted = on;
+    setProperty(kScaleSetByHand, !on);
+    present();
+}
+
+QCheckBox* SchemeView::makeFitBox(QWidget* parent) {
+    auto* box = new QCheckBox(QStringLiteral("По размеру окна"), parent);
+    box->setObjectName(QStringLiteral("fitScheme"));
+    box->setToolTip(QStringLiteral(
+        "Схема, не помещающаяся в окне, показывается уменьшенной так, чтобы она была видна "
+        "целиком; в отчет она попадает в заданном масштабе"));
+    box->setChecked(m_fitted);
+    connect(box, &QCheckBox::toggled, this, [this](bool on) { setFitted(on); });
+    return box;
+}
+
+void SchemeView::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    if (m_fitted && !m_cleared && maximumViewportSize() != m_shownRoom)
+        present();
 }
 
 void SchemeView::clear() {

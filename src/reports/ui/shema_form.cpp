@@ -30,7 +30,8 @@ TShemaFrm::TShemaFrm(TDataModule1& dm, Prompter& prompter, QWidget* parent)
         addSchemeScale(grid, 1, QStringLiteral("Масштаб АБ, пиксель/м:"), 70, prompter, params)
             .field;
     m_currents = new QCheckBox(QStringLiteral("Токи, падения напряжения"), params);
-    grid->addWidget(m_currents, 0, 3, 2, 1);
+    grid->addWidget(m_currents, 0, 3);
+    grid->addWidget(m_view->makeFitBox(params), 1, 3);
     grid->setColumnMinimumWidth(3, 0);
     grid->setColumnStretch(4, 1);
 
@@ -47,7 +48,7 @@ TShemaFrm::TShemaFrm(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     layout->addWidget(m_view, 1);
     layout->addWidget(params);
     layout->addLayout(buttons.layout);
-    resize(1100, 660);
+    resize(1340, 690);
 }
 
 void TShemaFrm::prepare(const QString& panelScale, const QString& batteryScale, bool currents,

@@ -111,7 +111,6 @@ TViewSPF::TViewSPF(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     DrawingPane::ScaleRule rule;
     rule.quantity = QStringLiteral("масштаба отображения солнечных панелей");
     rule.step = 1;
-    rule.fitted = false;
     // No bound of its own: the pane refuses a picture too large to draw and names the largest
     // scale that draws.
     rule.highest = 100000;

@@ -13,6 +13,7 @@
 #include "widgets/number_field.h"
 #include "widgets/windows.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -20,8 +21,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -58,6 +61,38 @@ const std::vector<FormRow> kResultRows = {
      QStringLiteral("Прогнозируемый ток на выходе контроллера заряда, А:")},
     {QStringLiteral("additional"), QStringLiteral("Требуемая дополнительная мощность СБ, Вт:")},
     {QStringLiteral("tilt"), QStringLiteral("Оптимальный угол наклона солнечных панелей, град.:")}};
+
+// A page of the array window: the drawing's title over its pane.
+QWidget* titledPane(const QString& title, QWidget* pane, QWidget* parent) {
+    auto* page = new QWidget(parent);
+    auto* l = new QVBoxLayout(page);
+    l->addWidget(new QLabel(title, page));
+    l->addWidget(pane, 1);
+    return page;
+}
+
+// The picture of an alignment button: three rows of panels, as wide as they are placed across
+// (left, centre, right) or one block placed down (top, centre, bottom) within the site's outline.
+QIcon alignmentIcon(bool vertical, int where) {
+    QPixmap pixmap(20, 20);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setPen(QPen(Qt::black, 1));
+    p.drawRect(1, 1, 17, 17);
+    const QColor panel(0, 0, 255);
+    if (vertical) {
+        const int top[] = {3, 7, 11};
+        p.fillRect(4, top[where], 12, 6, panel);
+    } else {
+        const int widths[] = {12, 8, 4};
+        for (int row = 0; row < 3; ++row) {
+            const int w = widths[row];
+            const int x = where == 0 ? 4 : where == 1 ? 10 - w / 2 : 16 - w;
+            p.fillRect(x, 4 + row * 5, w, 3, panel);
+        }
+    }
+    return QIcon(pixmap);
+}
 
 } // namespace
 
@@ -160,29 +195,57 @@ TMasSPFrm::TMasSPFrm(Prompter& prompter, QWidget* parent) : QDialog(parent), m_p
             updateArea();
             inputsChanged();
         });
-    // The connection scheme of the array as calculated.
+    // The connection scheme of the array as calculated, under its title.
     m_scheme = new DrawingPane(m_prompter, 30, m_pages);
+    m_scheme->setObjectName(QStringLiteral("scheme"));
     m_scheme->controls()->addStretch();
-    m_pages->addTab(m_scheme, QStringLiteral(" Схема массива "));
+    m_pages->addTab(titledPane(QStringLiteral("Схема подключения солнечных панелей массива."),
+                               m_scheme, m_pages),
+                    QStringLiteral(" Схема массива "));
 
-    // The placement of the array's panels on its site (site criterion), at a chosen scale and
-    // alignment.
+    // The placement of the array's panels on its site (site criterion), at a chosen scale, with
+    // the six alignment buttons: three across, three down, one of each pressed.
     m_placement = new DrawingPane(m_prompter, 30, m_pages);
+    m_placement->setObjectName(QStringLiteral("placement"));
     QHBoxLayout* controls = m_placement->controls();
-    controls->addWidget(new QLabel(QStringLiteral("По горизонтали:"), m_placement));
-    m_placementH = new QComboBox(m_placement);
-    m_placementH->addItems(
-        {QStringLiteral("слева"), QStringLiteral("по центру"), QStringLiteral("справа")});
-    controls->addWidget(m_placementH);
-    controls->addWidget(new QLabel(QStringLiteral("По вертикали:"), m_placement));
-    m_placementV = new QComboBox(m_placement);
-    m_placementV->addItems(
-        {QStringLiteral("сверху"), QStringLiteral("по центру"), QStringLiteral("снизу")});
-    controls->addWidget(m_placementV);
+    m_placementH = new QButtonGroup(m_placement);
+    m_placementV = new QButtonGroup(m_placement);
+    const struct {
+        QButtonGroup* group;
+        int id;
+        const char* name;
+        QString hint;
+    } alignments[] = {
+        {m_placementH, 0, "left", QStringLiteral("Размещение панелей слева направо")},
+        {m_placementH, 1, "hCentre",
+         QStringLiteral("Размещение панелей с центрированием по горизонтали")},
+        {m_placementH, 2, "right", QStringLiteral("Размещение панелей справа налево")},
+        {m_placementV, 0, "top", QStringLiteral("Размещение панелей сверху вниз")},
+        {m_placementV, 1, "vCentre",
+         QStringLiteral("Размещение панелей с центрированием по вертикали")},
+        {m_placementV, 2, "bottom", QStringLiteral("Размещение панелей снизу вверх")}};
+    for (const auto& a : alignments) {
+        if (a.group == m_placementV && a.id == 0)
+            controls->addSpacing(8);
+        auto* b = new QToolButton(m_placement);
+        b->setObjectName(QString::fromLatin1(a.name));
+        b->setCheckable(true);
+        b->setChecked(a.id == 0);
+        b->setAutoRaise(false);
+        b->setIcon(alignmentIcon(a.group == m_placementV, a.id));
+        b->setIconSize(QSize(20, 20));
+        b->setToolTip(a.hint);
+        b->setAccessibleName(a.hint);
+        a.group->addButton(b, a.id);
+        controls->addWidget(b);
+    }
     controls->addStretch();
-    m_pages->addTab(m_placement, QStringLiteral(" Размещение массива "));
-    for (auto* box : {m_placementH, m_placementV})
-        connect(box, &QComboBox::currentIndexChanged, this, [this] { drawPlacement(); });
+    m_pages->addTab(titledPane(QStringLiteral("Схема размещения солнечных панелей массива на "
+                                              "площадке."),
+                               m_placement, m_pages),
+                    QStringLiteral(" Размещение массива "));
+    for (auto* group : {m_placementH, m_placementV})
+        connect(group, &QButtonGroup::idClicked, this, [this] { drawPlacement(); });
 
     updateEnabling();
     inputsChanged();
@@ -381,8 +444,8 @@ void TMasSPFrm::drawPlacement() {
     in.panelWidthMm = m_in.type.panel.width;
     in.panelHeightMm = m_in.type.panel.height;
     in.panels = m_done->panels;
-    in.horizontal = HorizontalPlacement(m_placementH->currentIndex());
-    in.vertical = VerticalPlacement(m_placementV->currentIndex());
+    in.horizontal = HorizontalPlacement(m_placementH->checkedId());
+    in.vertical = VerticalPlacement(m_placementV->checkedId());
     m_placement->setDrawing([in](int scale) mutable {
         in.scale = scale;
         return sitePlacement(in, fontTextMeasure()).drawing;

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QPixmap>
 
+class QButtonGroup;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -54,6 +55,10 @@ public:
     DrawingPane* schemePane() const { return m_scheme; }
     DrawingPane* placementPane() const { return m_placement; }
     NumberField* placementScaleField() const;
+    // The placement's alignment buttons: across (left, centre, right) and down (top, centre,
+    // bottom), one of each pressed.
+    QButtonGroup* placementAcross() const { return m_placementH; }
+    QButtonGroup* placementDown() const { return m_placementV; }
     QPixmap placementPicture() const;
     QPushButton* calculateButton() const { return m_calc; }
     QPushButton* okButton() const { return m_ok; }
@@ -97,10 +102,10 @@ private:
     QLabel* m_hCap;
     QLabel* m_area;
     ShownRows m_results;
-    DrawingPane* m_scheme = nullptr;    // the connection scheme of the calculated array
-    DrawingPane* m_placement = nullptr; // the site with the array's panels placed
-    QComboBox* m_placementH = nullptr;
-    QComboBox* m_placementV = nullptr;
+    DrawingPane* m_scheme = nullptr;      // the connection scheme of the calculated array
+    DrawingPane* m_placement = nullptr;   // the site with the array's panels placed
+    QButtonGroup* m_placementH = nullptr; // ids 0 left, 1 centre, 2 right
+    QButtonGroup* m_placementV = nullptr; // ids 0 top, 1 centre, 2 bottom
     void drawScheme();
     void drawPlacement();
     QPushButton* m_calc;

@@ -145,7 +145,8 @@ TTablSPFm::TTablSPFm(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     // The table and its note.
     m_model = new CandidateModel(panelTableTitles(), this);
     m_table = newCandidateTable(m_model, this);
-    m_table->setMinimumHeight(110);
+    // Room for six candidates without scrolling.
+    m_table->setMinimumHeight(165);
     QListWidget* note = noteList(panelTableNotes(), 2, this);
     note->setObjectName(QStringLiteral("note"));
 
@@ -159,7 +160,6 @@ TTablSPFm::TTablSPFm(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     DrawingPane::ScaleRule rule;
     rule.quantity = QStringLiteral("масштаба схемы");
     rule.step = 1;
-    rule.fitted = false;
     m_scheme = new DrawingPane(prompter, 40, rule, this);
     m_scheme->setObjectName(QStringLiteral("scheme"));
     m_scheme->setRefusalHook([this] { m_scheme->showMessage(QString()); });
@@ -171,7 +171,7 @@ TTablSPFm::TTablSPFm(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     m_caption->setObjectName(QStringLiteral("schemeCaption"));
     schemes->addWidget(m_caption);
     schemes->addWidget(m_scheme, 1);
-    m_scheme->setMinimumHeight(250);
+    m_scheme->setMinimumHeight(140);
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(filter.box, 2);
@@ -195,10 +195,10 @@ TTablSPFm::TTablSPFm(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     layout->setSpacing(4);
     layout->addLayout(top);
     layout->addWidget(new QLabel(QStringLiteral("Таблица выбора СБ."), this));
-    layout->addWidget(m_table, 2);
+    layout->addWidget(m_table, 1);
     layout->addWidget(new QLabel(QStringLiteral("Примечание."), this));
     layout->addWidget(note);
-    layout->addLayout(bottom, 3);
+    layout->addLayout(bottom, 1);
     layout->addLayout(buttons.layout);
     resize(1330, 690);
 

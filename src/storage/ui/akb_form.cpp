@@ -283,7 +283,6 @@ QWidget* TAKBForm::buildSchemeTab() {
     DrawingPane::ScaleRule rule;
     rule.quantity = QStringLiteral("масштаба схемы");
     rule.step = 1;
-    rule.fitted = false;
     m_scheme = new DrawingPane(m_prompter, 70, rule, tab);
     m_scheme->setObjectName(QStringLiteral("scheme"));
     m_scheme->setRefusalHook([this] { m_scheme->showMessage(QString()); });

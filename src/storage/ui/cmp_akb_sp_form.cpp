@@ -27,9 +27,12 @@ TCmpAKB_SPFm::TCmpAKB_SPFm(Prompter& prompter, QWidget* parent) : QDialog(parent
     auto* right = new QFormLayout;
     left->setVerticalSpacing(2);
     right->setVerticalSpacing(2);
-    // The variant and the model on the left, the assembly on the right.
-    m_fields.add(left, std::vector<FormRow>(m_rows.begin(), m_rows.begin() + 6));
-    m_fields.add(right, std::vector<FormRow>(m_rows.begin() + 6, m_rows.end()));
+    // The variant and the model on the left with the first figures of the assembly, the rest of
+    // the assembly on the right: as many rows each side, so that the scheme under them keeps the
+    // height.
+    const int half = int(m_rows.size() + 1) / 2;
+    m_fields.add(left, std::vector<FormRow>(m_rows.begin(), m_rows.begin() + half));
+    m_fields.add(right, std::vector<FormRow>(m_rows.begin() + half, m_rows.end()));
     QLabel* name = m_fields.field(m_rows[2].name);
     name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     name->setFixedWidth(160);
@@ -63,7 +66,7 @@ TCmpAKB_SPFm::TCmpAKB_SPFm(Prompter& prompter, QWidget* parent) : QDialog(parent
     layout->addWidget(figures);
     layout->addLayout(lower, 1);
     layout->addLayout(buttons.layout);
-    resize(1300, 660);
+    resize(1300, 690);
 }
 
 void TCmpAKB_SPFm::setInput(const JustificationInput& in, const BatteryModel& m,

@@ -91,7 +91,6 @@ TTablAKBF::TTablAKBF(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     DrawingPane::ScaleRule rule;
     rule.quantity = QStringLiteral("масштаба схемы");
     rule.step = 1;
-    rule.fitted = false;
     m_scheme = new DrawingPane(prompter, 70, rule, this);
     m_scheme->setObjectName(QStringLiteral("scheme"));
     m_scheme->scaleSteps()->setToolTip(QStringLiteral("Изменение значения параметра на 1"));

@@ -83,7 +83,6 @@ TViewAKBF::TViewAKBF(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     DrawingPane::ScaleRule rule;
     rule.quantity = QStringLiteral("масштаба отображения АБ");
     rule.step = 1;
-    rule.fitted = false;
     m_pane = new DrawingPane(m_prompter, 100, rule, this);
     m_pane->setObjectName(QStringLiteral("scheme"));
     // The buttons stop at 10 pixels per metre; a smaller scale may still be typed.
