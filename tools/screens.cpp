@@ -86,6 +86,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -165,7 +166,8 @@ int main(int argc, char** argv) {
             printMessages(prompter);
             return 0;
         }
-        main.resize(1500, 900);
+        // As maximized on a 1366 x 768 screen: the work area without the title bar.
+        main.resize(kWorkArea - QSize(0, kTitleBarHeight));
         main.show();
         main.refreshAll();
         for (int i = 0; i < main.tabs()->count(); ++i) {
@@ -233,6 +235,16 @@ int main(int argc, char** argv) {
                 var.tabs()->setCurrentIndex(i);
                 save(&var, dir, prefix + QString::number(i + 1));
             }
+            var.hide();
+        }
+        {
+            // The battery tab with the unheated room on the climate of the demo's region.
+            TVarForm& var = main.varForm();
+            var.loadForTour(TVarForm::Layout::Variant);
+            var.show();
+            var.tabs()->setCurrentIndex(4);
+            var.siteRoomButton()->click();
+            save(&var, dir, QStringLiteral("TVarForm-room"));
             var.hide();
         }
         {

@@ -2,9 +2,9 @@
 
 #include "app/application.h"
 #include "app/demo.h"
+#include "app/ui/app_prompter.h"
 #include "app/ui/main_form.h"
 #include "data/data_dir.h"
-#include "widgets/message_prompter.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     // the worked example, which is then the project opened.
     const QString dataDir =
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Data"));
-    MessageBoxPrompter prompter(nullptr);
+    ApplicationPrompter prompter(nullptr);
     const auto fail = [&](const QString& message) {
         delete splash;
         splash = nullptr;
@@ -95,6 +95,7 @@ int main(int argc, char** argv) {
             createDataDirectoryWithExample(dataDir);
         auto store = Store::open(dataDir);
         TDataModule1 dm(*store, prompter);
+        prompter.setSettings(&dm.tblParam());
         TMainForm main(dm, prompter);
         delete splash;
         splash = nullptr;
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
             });
         }
         code = app.exec();
+        prompter.setSettings(nullptr);
     } catch (const DbError& e) {
         return fail(e.message());
     } catch (const std::exception& e) {

@@ -3,6 +3,9 @@
 #include "data/view.h"
 #include "lib/entry.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace ses {
 
 namespace {
@@ -20,7 +23,34 @@ constexpr Column kColumns[] = {
     {"OptimUgolRejim", &ProgramSettings::optimUgolRejim},
     {"OptimUgolDay", &ProgramSettings::optimUgolDay},
     {"SunDayRejim", &ProgramSettings::sunDayRejim},
+    {"ExportSilent", &ProgramSettings::exportSilent},
 };
+
+const QString kExportDir = QStringLiteral("ExportDir");
+
+// Puts the settings row in editing, appending it (with every default) when the table is empty,
+// lets `fill` set its columns and posts it. A refused row is not left half-edited in the table.
+bool postSettingsRow(View& param, const std::function<void()>& fill) {
+    const bool appended = param.isEmpty();
+    const bool started = appended ? param.append() : param.first() && param.edit();
+    if (!started)
+        return false;
+    if (appended) {
+        const ProgramSettings defaults;
+        for (const Column& c : kColumns)
+            param.field(QString::fromLatin1(c.name)).setInteger(defaults.*c.member);
+    }
+    fill();
+    try {
+        if (param.post())
+            return true;
+    } catch (...) {
+        param.cancel();
+        throw;
+    }
+    param.cancel();
+    return false;
+}
 
 } // namespace
 
@@ -37,21 +67,46 @@ ProgramSettings readSettings(View& param) {
 }
 
 bool writeSettings(View& param, const ProgramSettings& s) {
-    const bool started = param.isEmpty() ? param.append() : param.first() && param.edit();
-    if (!started)
-        return false;
-    for (const Column& c : kColumns)
-        param.field(QString::fromLatin1(c.name)).setInteger(s.*c.member);
-    try {
-        if (param.post())
-            return true;
-    } catch (...) {
-        param.cancel();
-        throw;
+    return postSettingsRow(param, [&] {
+        for (const Column& c : kColumns)
+            param.field(QString::fromLatin1(c.name)).setInteger(s.*c.member);
+    });
+}
+
+QString lastExportFolder(View& param) {
+    return param.isEmpty() ? QString() : param.field(kExportDir).asString();
+}
+
+bool rememberExportFolder(View& param, const QString& folder) {
+    if (lastExportFolder(param) == folder)
+        return true;
+    return postSettingsRow(param, [&] { param.field(kExportDir).setString(folder); });
+}
+
+QString exportDialogStart(const QString& proposedPath, const QString& lastFolder) {
+    if (lastFolder.isEmpty() || !QFileInfo(lastFolder).isDir())
+        return proposedPath;
+    return QDir(lastFolder).filePath(QFileInfo(proposedPath).fileName());
+}
+
+std::optional<QString>
+chooseExportPath(View& param, const QString& proposedPath,
+                 const std::function<std::optional<QString>(const QString& start)>& ask) {
+    if (readSettings(param).exportSilent == 1)
+        return proposedPath;
+    const std::optional<QString> chosen =
+        ask(exportDialogStart(proposedPath, lastExportFolder(param)));
+    if (chosen && !chosen->isEmpty()) {
+        // Only a convenience for the next time: a store that cannot keep it does not stop the
+        // report from being saved.
+        try {
+            rememberExportFolder(param, QFileInfo(*chosen).absolutePath());
+        } catch (const DbError&) {
+        }
     }
-    // The dialog holds the values: a refused row is not left half-edited in the table.
-    param.cancel();
-    return false;
+    if (chosen && chosen->isEmpty())
+        return std::nullopt;
+    return chosen;
 }
 
 std::optional<SettingsRefusal> checkLoadWindows(const QString& pnomText, const QString& pmaxText) {

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace ses {
@@ -19,6 +20,7 @@ struct ProgramSettings {
     int optimUgolRejim = 0; // OptimUgolRejim: 0 = tilts computed, 1 = typed by hand
     int optimUgolDay = 22;  // OptimUgolDay: day of the month for the computed tilts, 1..28
     int sunDayRejim = 0;    // SunDayRejim: new variants' day light 0 = by latitude, 1 = catalog
+    int exportSilent = 0;   // ExportSilent: 1 = reports saved into the reports folder unasked
 
     bool operator==(const ProgramSettings&) const = default;
 };
@@ -35,6 +37,24 @@ ProgramSettings readSettings(View& param);
 // Writes every column into the first row, appending it when the table is empty. False when
 // the table's rules refused the row (their message is shown); store errors throw DbError.
 bool writeSettings(View& param, const ProgramSettings& s);
+
+// The folder the last report was saved in through the save dialog; empty when none yet.
+QString lastExportFolder(View& param);
+// Keeps `folder` for the next save dialog (appending the settings row when there is none).
+// False when the row was refused; store errors throw DbError.
+bool rememberExportFolder(View& param, const QString& folder);
+
+// The path the save dialog opens with: the proposed file name in the folder used last while
+// that folder exists, else the proposed path itself.
+QString exportDialogStart(const QString& proposedPath, const QString& lastFolder);
+
+// Where "Экспорт..." saves a report proposed under `proposedPath` (a free name in the reports
+// folder): there, unasked, when the settings say so; otherwise where `ask` says, asked with
+// exportDialogStart(). The folder of an asked path is remembered for the next time. nullopt
+// when the user cancels.
+std::optional<QString>
+chooseExportPath(View& param, const QString& proposedPath,
+                 const std::function<std::optional<QString>(const QString& start)>& ask);
 
 // Which field a refused entry points at.
 enum class SettingsField { PnomTime, PmaxTime };

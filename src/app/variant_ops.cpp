@@ -2,8 +2,11 @@
 
 #include "app/settings.h"
 #include "data/data_module.h"
+#include "lib/battery_temp.h"
 #include "lib/months.h"
 #include "lib/numbers.h"
+
+#include <QSqlQuery>
 
 namespace ses {
 
@@ -141,6 +144,26 @@ void fillFirstRoom(TDataModule1& dm, VariantParams& p) {
         if (m > 0)
             p.months[m - 1].temperature = numberText(all.valueAt(r, temp));
     }
+}
+
+std::optional<std::array<std::optional<double>, 12>> siteRoomTemperatures(TDataModule1& dm,
+                                                                          const QString& region) {
+    std::array<std::optional<double>, 12> air;
+    bool any = false;
+    QSqlQuery q = dm.store().select(
+        QStringLiteral("SELECT r1.MonthName, r1.Tsred FROM region0 r0 JOIN region1 r1 "
+                       "ON r1.Kod0 = r0.Kod WHERE r0.Region = ? ORDER BY r1.Kod"),
+        {region});
+    while (q.next()) {
+        const int m = monthIndex(q.value(0).toString());
+        if (m > 0 && !q.value(1).isNull()) {
+            air[size_t(m - 1)] = q.value(1).toDouble();
+            any = true;
+        }
+    }
+    if (!any)
+        return std::nullopt;
+    return unheatedRoomTemperatures(air);
 }
 
 VariantParams factoryFill(TDataModule1& dm) {

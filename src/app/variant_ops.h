@@ -31,6 +31,16 @@ void fillDayLight(TDataModule1& dm, VariantParams& p);
 // The battery room of the first row of the room catalog (sTempAB0) and its temperatures.
 void fillFirstRoom(TDataModule1& dm, VariantParams& p);
 
+// The room a variant may take beside the catalog's: an unheated room on the climate of the
+// variant's own region. Its name (Pom_AKB) marks it, so that a change of region carries its
+// temperatures along.
+inline const QString kSiteRoomName = QStringLiteral("Неотапливаемое помещение (климат региона)");
+// Its monthly temperatures in `region`: the region's monthly mean air temperature (region1
+// Tsred) + kUnheatedRoomOffset (unheatedRoomTemperatures). nullopt when the region has no month
+// with an air temperature.
+std::optional<std::array<std::optional<double>, 12>> siteRoomTemperatures(TDataModule1& dm,
+                                                                          const QString& region);
+
 // The factory values with the region list's first entry, its day-light periods (fillDayLight)
 // and the first room of the room catalog.
 VariantParams factoryFill(TDataModule1& dm);

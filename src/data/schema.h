@@ -14,7 +14,8 @@ namespace ses {
 // 2: the table region2 (the horizontal radiation behind a region's E).
 // 3: region2.Kh (the hourly transposition's correction) and param.SunDayRejim (where new
 //    variants take their day-light periods from).
-inline constexpr int kSchemaVersion = 3;
+// 4: param.ExportSilent and param.ExportDir (where the exported documents are saved).
+inline constexpr int kSchemaVersion = 4;
 
 enum class ColType { AutoInc, Integer, Number, Text, Logical, Date, Time, Memo };
 

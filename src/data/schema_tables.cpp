@@ -745,6 +745,11 @@ std::vector<TableDef> buildTables() {
             // Beside the specified columns: 0 = day-light periods by the region's latitude,
             // 1 = from the day-light catalog (sSun_day).
             {QStringLiteral("SunDayRejim"), ColType::Integer, 0, false},
+            // Where "Экспорт..." saves: 1 = into the reports folder without a question, 0 (or
+            // null) = where the user says in the save dialog, which opens in ExportDir, the
+            // folder used last.
+            {QStringLiteral("ExportSilent"), ColType::Integer, 0, false},
+            {QStringLiteral("ExportDir"), ColType::Memo, 0, false},
         };
         t.push_back(std::move(d));
     }

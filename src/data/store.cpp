@@ -342,6 +342,13 @@ void Store::checkAndUpgrade(bool upgrade) {
         exec(QStringLiteral("PRAGMA user_version=3"));
         tr.commit();
     }
+    if (version < 4) {
+        Transaction tr(*this);
+        exec(QStringLiteral("ALTER TABLE \"param\" ADD COLUMN \"ExportSilent\" INTEGER"));
+        exec(QStringLiteral("ALTER TABLE \"param\" ADD COLUMN \"ExportDir\" TEXT"));
+        exec(QStringLiteral("PRAGMA user_version=4"));
+        tr.commit();
+    }
 }
 
 void Store::exec(const QString& sql, const QVariantList& binds) {

@@ -36,4 +36,13 @@ double batteryTempCoef(std::vector<TempCoefRow> rows, double t) {
     return roundHalfEven(k1 - (k1 - k2) * (t - below->t) / (above->t - below->t), 2);
 }
 
+std::array<std::optional<double>, 12>
+unheatedRoomTemperatures(const std::array<std::optional<double>, 12>& air) {
+    std::array<std::optional<double>, 12> room;
+    for (size_t m = 0; m < air.size(); ++m)
+        if (air[m])
+            room[m] = roundHalfEven(*air[m] + kUnheatedRoomOffset, 1);
+    return room;
+}
+
 } // namespace ses

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <array>
+#include <optional>
 #include <vector>
 
 namespace ses {
@@ -26,5 +28,16 @@ bool usesLeadAcidTable(const QString& batteryType);
 // Temperatures are compared after rounding to 6 decimals. Of rows with equal temperatures
 // the first given is taken.
 double batteryTempCoef(std::vector<TempCoefRow> rows, double t);
+
+// A closed unheated room keeps about this much above the monthly mean outdoor air temperature,
+// degrees C: the walls and the equipment's own losses hold some warmth. The starter catalog's
+// unheated room follows the same assumption.
+inline constexpr double kUnheatedRoomOffset = 5;
+
+// The monthly temperatures of an unheated room at a site from the site's monthly mean air
+// temperatures (calendar order): air + kUnheatedRoomOffset, rounded to 0,1 (half to even). A
+// month without its air temperature stays empty.
+std::array<std::optional<double>, 12>
+unheatedRoomTemperatures(const std::array<std::optional<double>, 12>& air);
 
 } // namespace ses

@@ -20,13 +20,16 @@ public:
     // A line of text; nullopt when the user cancels.
     virtual std::optional<QString> textInput(const QString& caption, const QString& prompt,
                                              const QString& initial) = 0;
+    // Where to save a document proposed under `proposedPath`: the path chosen, nullopt when the
+    // user cancels. With nobody to ask (the command-line tools) the proposed path.
+    virtual std::optional<QString> savePath(const QString& proposedPath) { return proposedPath; }
 };
 
 // Records every text; answers questions and text inputs from scripted queues (No / cancel once
 // the queue is empty).
 class RecordingPrompter : public Prompter {
 public:
-    enum class Kind { Error, Information, Question, TextInput };
+    enum class Kind { Error, Information, Question, TextInput, SavePath };
     struct Entry {
         Kind kind;
         QString text;
@@ -54,8 +57,24 @@ public:
         return t;
     }
 
+    // Records the proposed path; answers with the next chosen path (nullopt: cancelled), the
+    // proposed one once none is left.
+    std::optional<QString> savePath(const QString& proposedPath) override {
+        m_entries.push_back({Kind::SavePath, proposedPath});
+        if (m_paths.empty())
+            return proposedPath;
+        const QString path = m_paths.front();
+        m_paths.pop_front();
+        if (path.isNull())
+            return std::nullopt;
+        return path;
+    }
+
     void answer(bool yes) { m_answers.push_back(yes); }
     void type(const QString& text) { m_texts.push_back(text); }
+    void choosePath(const std::optional<QString>& path) {
+        m_paths.push_back(path.value_or(QString()));
+    }
     const std::vector<Entry>& entries() const { return m_entries; }
     QStringList texts() const {
         QStringList r;
@@ -70,6 +89,7 @@ private:
     std::vector<Entry> m_entries;
     std::deque<bool> m_answers;
     std::deque<QString> m_texts;
+    std::deque<QString> m_paths; // a null string for a cancelled choice
 };
 
 } // namespace ses

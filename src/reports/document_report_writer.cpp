@@ -321,24 +321,39 @@ QString DocumentReportWriter::freePath(const QString& baseName, const QString& s
     return path;
 }
 
-QString DocumentReportWriter::closeReport() {
-    if (!QDir().mkpath(m_reportsDir)) {
-        throw ReportError(
-            QStringLiteral("Не удалось создать папку отчетов \"%1\".").arg(m_reportsDir));
-    }
-    const QString suffix =
-        m_format == Format::Pdf ? QStringLiteral(".pdf") : QStringLiteral(".odt");
-    const QString path = freePath(fileBaseName(), suffix);
+QString DocumentReportWriter::proposedPath() const {
+    return freePath(fileBaseName(),
+                    m_format == Format::Pdf ? QStringLiteral(".pdf") : QStringLiteral(".odt"));
+}
 
+QString DocumentReportWriter::closeReport() {
+    return save(proposedPath(), m_format);
+}
+
+QString DocumentReportWriter::closeReport(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("pdf"))
+        return save(path, Format::Pdf);
+    return save(suffix == QLatin1String("odt") ? path : path + QStringLiteral(".odt"), Format::Odf);
+}
+
+QString DocumentReportWriter::save(const QString& path, Format format) {
     auto failure = [&path](const QString& reason) {
         return ReportError(
             QStringLiteral("Не удалось записать отчет \"%1\": %2.").arg(path, reason));
     };
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        throw ReportError(QStringLiteral("Не удалось создать папку отчетов \"%1\".")
+                              .arg(QDir::toNativeSeparators(folder)));
+    }
+    if (QFileInfo(path).isDir())
+        throw failure(QStringLiteral("это папка"));
     // The document is built in memory (the writers close their device when done), then goes
     // to a temporary file and takes its name only when completely written.
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    if (!(m_format == Format::Pdf ? writePdf(buffer) : writeOdf(buffer)))
+    if (!(format == Format::Pdf ? writePdf(buffer) : writeOdf(buffer)))
         throw failure(QStringLiteral("документ не сформирован"));
 
     QSaveFile file(path);

@@ -36,10 +36,16 @@ public:
     void writeGridTable(const std::vector<QStringList>& rows) override;
     void writePairsTable(const std::vector<std::pair<QString, QString>>& pairs) override;
     void insertPicture(const QImage& picture) override;
-    // Saves the document as "<first title> yyyy-MM-dd HH-mm-ss.odt" (".pdf"), adding " (2)",
-    // " (3)"... instead of replacing an existing file, and returns the path. The file appears
-    // under its name only when completely written; throws ReportError otherwise.
+    // Saves the document under proposedPath() and returns the path. The file appears under its
+    // name only when completely written; throws ReportError otherwise.
     QString closeReport() override;
+    // Saves the document under `path`, which the user chose (an existing file is replaced): a
+    // PDF when it ends in ".pdf", else an ODF text document, ".odt" added when it ends in
+    // neither. Returns the path saved.
+    QString closeReport(const QString& path);
+    // "<reports folder>/<first title> yyyy-MM-dd HH-mm-ss.odt" (".pdf"), with " (2)", " (3)"...
+    // added instead of replacing an existing file.
+    QString proposedPath() const;
 
     QTextDocument& document() { return *m_document; }
     QString reportsDir() const { return m_reportsDir; }
@@ -58,6 +64,7 @@ private:
     void writeTable(const std::vector<QStringList>& rows, int headerRows);
     QString fileBaseName() const;
     QString freePath(const QString& baseName, const QString& suffix) const;
+    QString save(const QString& path, Format format);
     bool writeOdf(QIODevice& device);
     bool writePdf(QIODevice& device);
 

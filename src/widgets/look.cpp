@@ -24,6 +24,7 @@
 #include <QTableView>
 #include <QTableWidgetItem>
 #include <QTextDocument>
+#include <QToolBar>
 
 namespace ses {
 
@@ -303,6 +304,27 @@ QStringList lookProblems(const QWidget* window, const QString& name) {
                               .arg(least.height())
                               .arg(kWorkArea.width())
                               .arg(kWorkArea.height());
+    }
+
+    // Every tool button stays in view: none hidden behind the tool bar's "»" overflow.
+    for (const QToolBar* bar : window->findChildren<QToolBar*>()) {
+        if (!bar->isVisibleTo(window))
+            continue;
+        QStringList hidden;
+        for (QAction* a : bar->actions()) {
+            if (a->isSeparator() || !a->isVisible())
+                continue;
+            const QWidget* w = bar->widgetForAction(a);
+            if (!w || !w->isVisibleTo(window))
+                hidden << (a->iconText().isEmpty() && w ? widgetName(w) : a->iconText());
+        }
+        if (!hidden.isEmpty())
+            out << head + QStringLiteral("панель инструментов \"%1\" шириной %2 пикс. прячет "
+                                         "за \"»\" %3: %4")
+                              .arg(bar->windowTitle())
+                              .arg(bar->width())
+                              .arg(hidden.size())
+                              .arg(hidden.join(QStringLiteral(", ")));
     }
 
     // Texts are shown whole: a caption, a button's or a box's text, a value in a read-only field.

@@ -16,7 +16,8 @@
 //   user zoom (DrawingPane: "Масштаб, пиксель/м:" with step buttons and "По размеру окна").
 //   An empty drawing says in one line why it is empty (DrawingPane::showMessage).
 // - Window size. A dialog with its title bar fits the work area of a 1366 x 768 screen
-//   (kWorkArea).
+//   (kWorkArea). A main window maximized there shows every tool button: none hides behind the
+//   tool bar's "»" overflow.
 // - Shortfall. When what is chosen falls short of what is required, the window says so in one
 //   line, in the shortfall colour (showShortfall()), beside the figure, not only in a later
 //   window. A figure that looks surprising names its reason beside it (e.g. the governing month).

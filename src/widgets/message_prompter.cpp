@@ -1,6 +1,8 @@
 #include "widgets/message_prompter.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -30,6 +32,31 @@ std::optional<QString> MessageBoxPrompter::textInput(const QString& caption, con
     if (!ok)
         return std::nullopt;
     return text;
+}
+
+std::optional<QString> MessageBoxPrompter::savePath(const QString& proposedPath) {
+    const QString odf = QStringLiteral("Текстовый документ ODF (*.odt)");
+    const QString pdf = QStringLiteral("Документ PDF (*.pdf)");
+    QFileDialog dialog(m_parent, QStringLiteral("Сохранение отчета"), proposedPath,
+                       odf + QStringLiteral(";;") + pdf);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    const bool asPdf = QFileInfo(proposedPath).suffix().compare(u"pdf", Qt::CaseInsensitive) == 0;
+    dialog.selectNameFilter(asPdf ? pdf : odf);
+    dialog.setDefaultSuffix(asPdf ? QStringLiteral("pdf") : QStringLiteral("odt"));
+    // Choosing the other type changes the name's ending with it; a name typed without an ending
+    // takes the one of the chosen type.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+        const QString suffix = filter == pdf ? QStringLiteral("pdf") : QStringLiteral("odt");
+        dialog.setDefaultSuffix(suffix);
+        const QFileInfo name(QFileInfo(dialog.selectedFiles().value(0)).fileName());
+        const QString old = name.suffix().toLower();
+        if (old == QLatin1String("odt") || old == QLatin1String("pdf"))
+            dialog.selectFile(name.completeBaseName() + u'.' + suffix);
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
 }
 
 } // namespace ses

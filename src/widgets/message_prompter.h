@@ -22,6 +22,9 @@ public:
     bool question(const QString& text) override; // Yes / No, No is the default button
     std::optional<QString> textInput(const QString& caption, const QString& prompt,
                                      const QString& initial) override;
+    // The save dialog of a report ("Сохранение отчета"), opened at the proposed folder and name,
+    // offering an ODF text document and a PDF.
+    std::optional<QString> savePath(const QString& proposedPath) override;
 
 private:
     QPointer<QWidget> m_parent;

@@ -6,6 +6,7 @@
 
 #include <QAbstractItemModel>
 #include <QDesktopServices>
+#include <QDir>
 #include <QPushButton>
 #include <QUrl>
 
@@ -26,18 +27,28 @@ void exportReport(Prompter& prompter, const std::function<void(ReportWriter&)>& 
                   ExportCursor cursor) {
     QString path;
     try {
+        DocumentReportWriter w;
+        {
+            std::optional<WaitCursor> wait;
+            if (cursor == ExportCursor::Wait)
+                wait.emplace();
+            write(w);
+        }
+        // The name follows the report's title: asked once the report is written.
+        const std::optional<QString> chosen = prompter.savePath(w.proposedPath());
+        if (!chosen)
+            return;
         std::optional<WaitCursor> wait;
         if (cursor == ExportCursor::Wait)
             wait.emplace();
-        DocumentReportWriter w;
-        write(w);
-        path = w.closeReport();
+        path = w.closeReport(*chosen);
     } catch (const ReportError& e) {
         prompter.error(e.message());
         return;
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    prompter.information(QStringLiteral("Отчет сохранен в файле:\n") + path);
+    prompter.information(QStringLiteral("Отчет сохранен в файле:\n") +
+                         QDir::toNativeSeparators(path));
 }
 
 std::vector<QStringList> reportTableRows(const QAbstractItemModel& model) {

@@ -21,9 +21,11 @@ class ReportWriter;
 QPushButton* makeExportButton(QWidget* parent, const QString& hint);
 
 // Writes a report into a new document under the wait cursor (without it for the quick reports of
-// the chart windows): `write` opens the report and writes its blocks, the document is then closed,
-// opened in the desktop's application and its path told; a report that cannot be written is told
-// instead and nothing is opened.
+// the chart windows): `write` opens the report and writes its blocks; the prompter's savePath()
+// then says where it goes (proposed: a free name after the title in the reports folder; nothing
+// is saved when the user cancels); the document is closed there, opened in the desktop's
+// application and its path told. A report that cannot be written is told instead and nothing is
+// opened.
 enum class ExportCursor { Wait, Plain };
 void exportReport(Prompter& prompter, const std::function<void(ReportWriter&)>& write,
                   ExportCursor cursor = ExportCursor::Wait);

@@ -4,6 +4,8 @@
 
 #include "app/settings.h"
 
+#include <QDir>
+
 using namespace ses;
 using namespace ses::test;
 
@@ -26,6 +28,55 @@ TEST_F(SettingsTest, FirstSaveCreatesTheRowLaterSavesRewriteIt) {
     reopen();
     EXPECT_EQ(tbl("param").recordCount(), 1);
     EXPECT_EQ(readSettings(tbl("param")), (ProgramSettings{40, 20, 1, 0, 0, 9}));
+}
+
+// Where "Экспорт..." saves. Asked: the dialog opens with the proposed name in the reports folder
+// the first time, in the folder used last afterwards (while it exists), and only an answer moves
+// that folder. Silent: the proposed path, nobody asked. The settings dialog keeps the folder.
+TEST_F(SettingsTest, ExportAsksInTheLastFolderUnlessToldToSaveSilently) {
+    View& param = tbl("param");
+    const QString proposed = dir() + "/Отчеты/Спецификация 2024-03-05 14-07-09.odt";
+    QStringList asked;
+    std::optional<QString> answer;
+    const auto ask = [&](const QString& start) {
+        asked << start;
+        return answer;
+    };
+
+    answer = std::nullopt; // cancelled: nothing saved, nothing remembered
+    EXPECT_FALSE(chooseExportPath(param, proposed, ask).has_value());
+    EXPECT_TRUE(param.isEmpty());
+
+    const QString chosen = m_tmp.path() + "/Мои отчеты/спецификация.pdf";
+    ASSERT_TRUE(QDir().mkpath(m_tmp.path() + "/Мои отчеты"));
+    answer = chosen;
+    EXPECT_EQ(chooseExportPath(param, proposed, ask).value_or(""), chosen);
+    EXPECT_EQ(lastExportFolder(param), m_tmp.path() + "/Мои отчеты");
+    EXPECT_EQ(readSettings(param), ProgramSettings{}); // the row came with every default
+
+    answer = std::nullopt;
+    EXPECT_FALSE(chooseExportPath(param, proposed, ask).has_value());
+    EXPECT_EQ(lastExportFolder(param), m_tmp.path() + "/Мои отчеты");
+    EXPECT_EQ(asked, QStringList({proposed, proposed,
+                                  m_tmp.path() + "/Мои отчеты/Спецификация 2024-03-05 "
+                                                 "14-07-09.odt"}));
+
+    // A folder since removed: back to the proposal.
+    ASSERT_TRUE(QDir(m_tmp.path() + "/Мои отчеты").removeRecursively());
+    asked.clear();
+    chooseExportPath(param, proposed, ask);
+    EXPECT_EQ(asked, QStringList({proposed}));
+
+    // Saving the settings keeps the folder; silent mode asks nobody.
+    ProgramSettings silent;
+    silent.exportSilent = 1;
+    ASSERT_TRUE(writeSettings(param, silent));
+    EXPECT_EQ(lastExportFolder(param), m_tmp.path() + "/Мои отчеты");
+    asked.clear();
+    EXPECT_EQ(chooseExportPath(param, proposed, ask).value_or(""), proposed);
+    EXPECT_TRUE(asked.isEmpty());
+    reopen();
+    EXPECT_EQ(readSettings(tbl("param")).exportSilent, 1);
 }
 
 TEST(SettingsChecks, LoadWindows) {

@@ -9,6 +9,8 @@
 #include "app/variant_ops.h"
 #include "lib/months.h"
 #include "lib/numbers.h"
+#include "storage/capacity.h"
+#include "storage/capacity_store.h"
 #include "widgets/number_field.h"
 #include "widgets/step_buttons.h"
 #include "widgets/string_grid.h"
@@ -199,6 +201,78 @@ TEST_F(VarFormTest, RoomChoiceFillsTheRoomAndItsTemperatures) {
     EXPECT_EQ(text("Pom_AKB"), "Гараж");
     EXPECT_EQ(form->temperatureGrid()->cell(1, 1), "-7,5");
     EXPECT_EQ(form->temperatureGrid()->cell(1, 6), "");
+}
+
+// "По климату региона": an unheated room at the variant's own site, its air temperature + 5 °C
+// month by month, carried along when the region changes. Saved with the variant, it gives the
+// capacity of a cold site its monthly coefficients by the rule of the catalog's rooms.
+TEST_F(VarFormTest, SiteRoomTakesTheRegionsClimate) {
+    ASSERT_TRUE(add(tbl("region0"), {{"Region", "Якутск"}, {"Fi", "62.017"}}));
+    const char* air[12] = {"-41",  "-35.6", "-21.5", "-6.3", "6.3",   "15",
+                           "18.5", "14.9",  "6",     "-8.9", "-29.5", "-39"};
+    for (int m = 0; m < 12; ++m)
+        ASSERT_TRUE(
+            add(tbl("region1"), {{"MonthName", monthNames()[m]}, {"P", "1"}, {"Tsred", air[m]}}))
+            << prompter.last().toStdString();
+    for (const auto& [t, k] : std::vector<std::pair<QString, QString>>{{"-30", "2.892"},
+                                                                       {"-20", "2.022"},
+                                                                       {"-10", "1.62"},
+                                                                       {"0", "1.377"},
+                                                                       {"10", "1.198"},
+                                                                       {"20", "1.058"},
+                                                                       {"25", "1"},
+                                                                       {"30", "0.951"},
+                                                                       {"40", "0.88"}})
+        ASSERT_TRUE(add(tbl("Ktemp"), {{"T", t}, {"K", k}}));
+    const QStringList room = {"-36",  "-30,6", "-16,5", "-1,3", "11,3",  "20",
+                              "23,5", "19,9",  "11",    "-3,9", "-24,5", "-34"};
+    const auto shownRoom = [&] {
+        QStringList cells;
+        for (int r = 1; r <= 12; ++r)
+            cells << form->temperatureGrid()->cell(1, r);
+        return cells;
+    };
+    auto* region = ctl<QComboBox>("Region");
+    const auto choose = [&](const QString& name) {
+        region->setCurrentText(name);
+        emit region->activated(region->currentIndex());
+    };
+
+    QTimer::singleShot(0, [&] {
+        choose("Якутск"); // a catalog room stays as it is
+        EXPECT_EQ(text("Pom_AKB"), "Подвал");
+        EXPECT_EQ(shownRoom(), QStringList(12, "15"));
+        choose("Москва"); // no air temperatures: told, nothing changes
+        form->siteRoomButton()->click();
+        EXPECT_EQ(prompter.last(),
+                  "В справочнике регионов у региона \"Москва\" нет среднемесячных температур "
+                  "воздуха: температуру неотапливаемого помещения не по чему определить. Введите "
+                  "температуры региона в справочнике регионов или выберите помещение из "
+                  "справочника (кнопка \"Выбор...\").");
+        EXPECT_EQ(text("Pom_AKB"), "Подвал");
+        choose("Якутск");
+        form->siteRoomButton()->click();
+        EXPECT_EQ(text("Pom_AKB"), kSiteRoomName);
+        EXPECT_EQ(shownRoom(), room);
+        form->temperatureGrid()->setCell(1, 1, "0");
+        choose("Якутск"); // the room follows its region
+        EXPECT_EQ(shownRoom(), room);
+        form->accept();
+    });
+    ASSERT_TRUE(form->runAdd()); // each new region's day light is declined: No by default
+    EXPECT_EQ(tbl("project1")["Pom_AKB"].asString(), kSiteRoomName);
+    EXPECT_EQ(tbl("project1")["Region"].asString(), "Якутск");
+
+    // What the chain and the variant test read: the stored months and their coefficients.
+    const CapacityResult r =
+        requiredCapacity(capacityInputs(*dm, int(tbl("project1")["Kod"].asInteger())));
+    ASSERT_FALSE(r.error.has_value()) << r.error->toStdString();
+    const double expected[12] = {2.892, 2.892, 1.88, 1.41, 1.18, 1.058,
+                                 1.02,  1.06,  1.18, 1.47, 2.41, 2.892};
+    for (int m = 0; m < 12; ++m) {
+        EXPECT_EQ(numberToText(r.months[size_t(m)].temperature), room[m]) << m;
+        EXPECT_DOUBLE_EQ(r.months[size_t(m)].ktemp, expected[m]) << m;
+    }
 }
 
 TEST_F(VarFormTest, DefaultsButtonsRestoreTheDefaultVariantAndTheDayLight) {

@@ -348,4 +348,24 @@ TEST(HelpPages, StayInStepWithTheWindows) {
     }
 }
 
+// A built window is spoken of as built: its page announces nothing "в следующей версии", and the
+// contents list its topic with a link to that page.
+TEST(HelpPages, BuiltWindowsAreListedAndNotAnnouncedForLater) {
+    const QString index = pageSource(QStringLiteral("index.html"));
+    static const QRegularExpression later(QStringLiteral("следующ\\w* верси"));
+    EXPECT_FALSE(plain(index).contains(later)) << "the contents announce a later version";
+    for (const Window& w : kWindows) {
+        if (w.topic <= 0 || kPagesToCome.contains(w.topic))
+            continue;
+        SCOPED_TRACE(w.className);
+        EXPECT_FALSE(plain(pageSource(QStringLiteral("%1.html").arg(w.topic))).contains(later));
+        const QRegularExpression row(
+            QStringLiteral("<tr><td[^>]*>%1</td><td>(.*?)</td></tr>").arg(w.topic));
+        const auto m = row.match(index);
+        ASSERT_TRUE(m.hasMatch()) << "the contents do not list topic " << w.topic;
+        EXPECT_TRUE(m.captured(1).contains(QStringLiteral("href=\"%1.html\"").arg(w.topic)))
+            << m.captured(1).toStdString();
+    }
+}
+
 } // namespace

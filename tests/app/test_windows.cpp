@@ -1161,6 +1161,7 @@ TEST(ScreenTour, WritesAPictureOfEveryWindow) {
                              "TVarForm-1",
                              "TVarForm-7",
                              "TVarForm-default-7",
+                             "TVarForm-room",
                              "TDspNagrF",
                              "TDspNagr12F",
                              "TAddSutGrF-2",

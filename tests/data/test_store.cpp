@@ -288,8 +288,8 @@ TEST_F(StoreTest, ListenersHearMovesDataAndStateChanges) {
 }
 
 // A database of an older layout opens upgraded in place, its rows kept: layout 1 had no
-// horizontal sources, layout 2 neither their hourly correction nor the day-light setting.
-// Reading it without writing leaves it as it is.
+// horizontal sources, layout 2 neither their hourly correction nor the day-light setting,
+// layout 3 no export settings. Reading it without writing leaves it as it is.
 TEST_F(StoreTest, AnOlderLayoutIsUpgradedInPlace) {
     struct Case {
         int version;
@@ -298,16 +298,24 @@ TEST_F(StoreTest, AnOlderLayoutIsUpgradedInPlace) {
     for (const Case c : {Case{1, "нет таблицы \"region2\"."},
                          Case{2, "поля таблицы \"region2\" (Kod, Kod0, MonthName, H, Kd, "
                                  "Source) не совпадают с описанием (Kod, Kod0, MonthName, H, "
-                                 "Kd, Source, Kh)."}}) {
+                                 "Kd, Source, Kh)."},
+                         Case{3, "поля таблицы \"param\" (SutGr_Pnom_Time, SutGr_Pmax_Time, "
+                                 "KproizTable, Score_Isp, OptimUgolRejim, OptimUgolDay, "
+                                 "SunDayRejim) не совпадают с описанием (SutGr_Pnom_Time, "
+                                 "SutGr_Pmax_Time, KproizTable, Score_Isp, OptimUgolRejim, "
+                                 "OptimUgolDay, SunDayRejim, ExportSilent, ExportDir)."}}) {
         SCOPED_TRACE(c.version);
         reopen();
         ASSERT_TRUE(add(tbl("region0"), {{"Region", "Старый"}, {"Fi", "55"}}));
         dm.reset();
         if (c.version == 1)
             store->exec(QStringLiteral("DROP TABLE region2"));
-        else
+        else if (c.version == 2)
             store->exec(QStringLiteral("ALTER TABLE region2 DROP COLUMN Kh"));
-        store->exec(QStringLiteral("ALTER TABLE param DROP COLUMN SunDayRejim"));
+        if (c.version < 3)
+            store->exec(QStringLiteral("ALTER TABLE param DROP COLUMN SunDayRejim"));
+        store->exec(QStringLiteral("ALTER TABLE param DROP COLUMN ExportSilent"));
+        store->exec(QStringLiteral("ALTER TABLE param DROP COLUMN ExportDir"));
         store->exec(QStringLiteral("PRAGMA user_version=%1").arg(c.version));
         store.reset();
         {

@@ -50,4 +50,13 @@ TEST(BatteryTemp, OneRowOrNoRow) {
     }
 }
 
+// An unheated room keeps 5 °C above the air, to 0,1 without binary noise (-35,6 + 5 is -30,6,
+// not -30,599999...); a month without its air temperature stays empty.
+TEST(BatteryTemp, UnheatedRoomIsTheAirPlusItsOffset) {
+    std::array<std::optional<double>, 12> air{-35.6, -21.5, 0.05, 0.15, 18.5};
+    const auto room = unheatedRoomTemperatures(air);
+    const std::array<std::optional<double>, 12> expected{-30.6, -16.5, 5.0, 5.2, 23.5};
+    EXPECT_EQ(room, expected);
+}
+
 } // namespace

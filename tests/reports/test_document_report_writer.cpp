@@ -337,6 +337,38 @@ TEST_F(DocumentReportWriterTest, ReportsOfTheSameSecondNeverReplaceEachOther) {
     EXPECT_EQ(fileNames(reportsDir()), sorted);
 }
 
+// A path the user chose: its folder is made when missing, its ending decides the format (".odt"
+// added to a name without one), a file of that name is replaced, and the reports folder stays
+// untouched.
+TEST_F(DocumentReportWriterTest, AChosenPathDecidesTheFolderAndTheFormat) {
+    const QString folder = m_tmp.filePath(QStringLiteral("Выбранная папка"));
+    const struct {
+        const char* chosen;
+        const char* saved;
+        QByteArray magic;
+    } cases[] = {
+        {"отчет.pdf", "отчет.pdf", "%PDF"}, {"отчет.PDF", "отчет.PDF", "%PDF"},
+        {"отчет", "отчет.odt", "PK"},       {"отчет 1.5 кВт", "отчет 1.5 кВт.odt", "PK"},
+        {"отчет.odt", "отчет.odt", "PK"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        const QString saved = QDir(folder).filePath(QString::fromUtf8(c.saved));
+        QFile old(saved);
+        if (QFileInfo(folder).isDir()) {
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old");
+            old.close();
+        }
+        auto writer = makeWriter();
+        writeSample(*writer);
+        EXPECT_EQ(writer->closeReport(QDir(folder).filePath(QString::fromUtf8(c.chosen))), saved);
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(old.readAll().startsWith(c.magic));
+    }
+    EXPECT_FALSE(QFileInfo::exists(reportsDir()));
+}
+
 TEST_F(DocumentReportWriterTest, UnwritableFolderThrowsAndLeavesNoFile) {
     // A folder that cannot be created (its parent is a file) and one where no file can be made.
     QFile blocker(m_tmp.filePath(QStringLiteral("файл")));

@@ -3,6 +3,7 @@
 
 #include "fixture.h"
 
+#include "reports/document_report_writer.h"
 #include "reports/report_error.h"
 #include "reports/report_writer.h"
 #include "widgets/dialog_buttons.h"
@@ -14,7 +15,10 @@
 #include "widgets/windows.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -25,7 +29,10 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QToolBar>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -126,6 +133,52 @@ TEST(ExportReport, AFailedReportIsToldAndTheCursorComesBack) {
                  std::logic_error);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(prompter.entries().size(), 1u);
+}
+
+// Catches what the export would open in the desktop's application.
+class OpenedFiles : public QObject {
+    Q_OBJECT
+public:
+    OpenedFiles() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~OpenedFiles() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QStringList paths;
+public slots:
+    void open(const QUrl& url) { paths << url.toLocalFile(); }
+};
+
+// The report goes where the prompter's save question says, after its title; cancelled, nothing
+// is written, opened or told.
+TEST(ExportReport, SavesWhereTheUserSaysOrNowhere) {
+    QTemporaryDir tmp;
+    OpenedFiles opened;
+    const auto write = [](ReportWriter& w) {
+        w.openReport();
+        w.writeTitle(QStringLiteral("Спецификация оборудования варианта.\r"));
+    };
+    RecordingPrompter prompter;
+    const QString chosen = tmp.filePath(QStringLiteral("отчеты/моя спецификация.odt"));
+    prompter.choosePath(chosen);
+    exportReport(prompter, write);
+    ASSERT_EQ(prompter.entries().size(), 2u) << prompter.last().toStdString();
+    EXPECT_EQ(prompter.entries()[0].kind, RecordingPrompter::Kind::SavePath);
+    const QFileInfo proposed(prompter.entries()[0].text);
+    EXPECT_EQ(proposed.absolutePath(), DocumentReportWriter::defaultReportsDir());
+    EXPECT_TRUE(
+        proposed.fileName().startsWith(QStringLiteral("Спецификация оборудования варианта 20")))
+        << proposed.fileName().toStdString();
+    EXPECT_EQ(prompter.last(), QStringLiteral("Отчет сохранен в файле:\n") + chosen);
+    EXPECT_EQ(opened.paths, QStringList{chosen});
+    EXPECT_GT(QFileInfo(chosen).size(), 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    prompter.clear();
+    prompter.choosePath(std::nullopt);
+    exportReport(prompter, write);
+    ASSERT_EQ(prompter.entries().size(), 1u);
+    EXPECT_EQ(prompter.entries()[0].kind, RecordingPrompter::Kind::SavePath);
+    EXPECT_EQ(opened.paths.size(), 1);
+    EXPECT_EQ(QDir(tmp.filePath(QStringLiteral("отчеты"))).count(), 3u); // ".", ".." and the one
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST(ShownRows, FieldsByNameAndTheirReportLabels) {
@@ -402,6 +455,28 @@ TEST(Look, ReadOnlyFieldsLookAlike) {
     EXPECT_EQ(typed->palette().color(QPalette::Base), usual.color(QPalette::Base));
 }
 
+// A tool bar too narrow for its buttons hides the rest behind "»": the buttons hidden are named.
+TEST(Look, ToolButtonsHiddenInTheOverflowAreNamed) {
+    QMainWindow main;
+    auto* bar = main.addToolBar(QStringLiteral("Команды"));
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (int i = 1; i <= 12; ++i)
+        bar->addAction(QStringLiteral("Команда номер %1").arg(i));
+    main.setCentralWidget(new QWidget(&main));
+    main.resize(400, 300);
+    main.show();
+    QApplication::processEvents();
+    const QStringList problems = lookProblems(&main, QStringLiteral("M"));
+    ASSERT_EQ(problems.size(), 1) << problems.join('\n').toStdString();
+    EXPECT_TRUE(problems[0].contains("\"Команды\"") && problems[0].contains("Команда номер 12"))
+        << problems[0].toStdString();
+    EXPECT_FALSE(problems[0].contains("Команда номер 1,"));
+
+    main.resize(3000, 300);
+    QApplication::processEvents();
+    EXPECT_TRUE(lookProblems(&main, QStringLiteral("M")).isEmpty());
+}
+
 TEST(Look, StringGridAlignsEachCellByItsText) {
     StringGrid grid;
     grid.setFixedRow(true);
@@ -417,3 +492,5 @@ TEST(Look, StringGridAlignsEachCellByItsText) {
 
 } // namespace
 } // namespace ses::test
+
+#include "test_kit.moc"

@@ -131,12 +131,24 @@ QString toolText(Command c) {
         return QStringLiteral("Нагрузки ~");
     case Command::LoadDc:
         return QStringLiteral("Нагрузки =");
+    case Command::VarDelete:
+        return QStringLiteral("Удалить вариант");
     case Command::VarTest:
         return QStringLiteral("Тест");
+    case Command::VarScheme:
+        return QStringLiteral("Схема варианта");
+    case Command::VarGeneration:
+        return QStringLiteral("Выработка");
+    case Command::VarSpec:
+        return QStringLiteral("Спецификация");
+    case Command::LoadMonthly:
+        return QStringLiteral("Нагрузка по месяцам");
     case Command::InvSelect:
         return QStringLiteral("Инверторы");
     case Command::SbSelect:
         return QStringLiteral("Солнечная батарея");
+    case Command::SbScheme:
+        return QStringLiteral("Схема СБ");
     case Command::CtrlSelect:
         return QStringLiteral("Контроллеры");
     case Command::AkbSelect:
@@ -276,10 +288,18 @@ QAction* TMainForm::action(Command c) const {
 }
 
 void TMainForm::buildMenus() {
-    auto* tools = addToolBar(QStringLiteral("Команды"));
-    tools->setObjectName(QStringLiteral("commands"));
-    tools->setMovable(false);
-    tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // Two rows, so that every button stays in view on a 1366 px wide screen: the project, its
+    // variants and loads above; the equipment, the help and the progress below.
+    const auto makeToolBar = [this](const QString& title, const QString& name) {
+        auto* bar = addToolBar(title);
+        bar->setObjectName(name);
+        bar->setMovable(false);
+        bar->setFloatable(false);
+        bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        return bar;
+    };
+    QToolBar* tools = makeToolBar(QStringLiteral("Команды"), QStringLiteral("commands"));
+    QToolBar* equipment = nullptr;
     Menu lastToolMenu = Menu::Project;
     for (const CommandDef& d : commandTable()) {
         if (!commandAvailable(d.id))
@@ -300,8 +320,14 @@ void TMainForm::buildMenus() {
             menu->addAction(a);
         }
         if (d.toolBar) {
-            if (d.menu != lastToolMenu && !tools->actions().isEmpty())
+            if (d.menu == Menu::Inverter && !equipment) {
+                addToolBarBreak();
+                equipment =
+                    makeToolBar(QStringLiteral("Оборудование"), QStringLiteral("equipment"));
+                tools = equipment;
+            } else if (d.menu != lastToolMenu && !tools->actions().isEmpty()) {
                 tools->addSeparator();
+            }
             lastToolMenu = d.menu;
             tools->addAction(a);
         }
@@ -318,6 +344,7 @@ void TMainForm::buildMenus() {
     auto* processLabel = new QLabel(QStringLiteral(" Процесс: "), tools);
     tools->addWidget(processLabel);
     m_progressBar = new QProgressBar(tools);
+    m_progressBar->setObjectName(QStringLiteral("progress"));
     m_progressBar->setRange(0, 100);
     m_progressBar->setValue(0);
     m_progressBar->setTextVisible(false);

@@ -2,6 +2,7 @@
 
 #include "data/data_module.h"
 #include "lib/entry.h"
+#include "reports/document_report_writer.h"
 #include "widgets/dialog_buttons.h"
 #include "widgets/number_field.h"
 #include "widgets/step_buttons.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -124,12 +126,27 @@ TParamFrm::TParamFrm(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     m_sunDay = addOptions(sunBox, sunLayout,
                           {QStringLiteral("по широте региона"), QStringLiteral("из справочника")});
 
+    auto* exportBox =
+        new QGroupBox(QStringLiteral(" Сохранение отчетов (кнопка \"Экспорт...\") "), this);
+    auto* exportLayout = new QVBoxLayout(exportBox);
+    m_export = addOptions(
+        exportBox, exportLayout,
+        {QStringLiteral("спрашивать, куда сохранить отчет (в папке, выбранной в прошлый раз)"),
+         QStringLiteral("сохранять без запроса в папку отчетов:")});
+    auto* reportsDir =
+        new QLabel(QDir::toNativeSeparators(DocumentReportWriter::defaultReportsDir()), exportBox);
+    reportsDir->setObjectName(QStringLiteral("reportsDir"));
+    reportsDir->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    reportsDir->setContentsMargins(20, 0, 0, 0);
+    exportLayout->addWidget(reportsDir);
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(loadBox);
     layout->addWidget(kproizBox);
     layout->addWidget(currentBox);
     layout->addWidget(tiltBox);
     layout->addWidget(sunBox);
+    layout->addWidget(exportBox);
     layout->addStretch(1);
     layout->addLayout(makeDialogButtons(this, info).layout);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -149,6 +166,7 @@ void TParamFrm::setValues(const ProgramSettings& s) {
     checkOption(m_scoreIsp, s.scoreIsp);
     checkOption(m_tiltMode, s.optimUgolRejim);
     checkOption(m_sunDay, s.sunDayRejim);
+    checkOption(m_export, s.exportSilent);
     const int day = m_day->findData(s.optimUgolDay);
     m_day->setCurrentIndex(day >= 0 ? day : m_day->findData(ProgramSettings{}.optimUgolDay));
     updateDayEnabled();
@@ -163,6 +181,7 @@ ProgramSettings TParamFrm::values() const {
     s.optimUgolRejim = m_tiltMode->checkedId();
     s.optimUgolDay = m_day->currentData().toInt();
     s.sunDayRejim = m_sunDay->checkedId();
+    s.exportSilent = m_export->checkedId();
     return s;
 }
 

@@ -44,6 +44,7 @@ private:
     QButtonGroup* m_scoreIsp;
     QButtonGroup* m_tiltMode;
     QButtonGroup* m_sunDay;
+    QButtonGroup* m_export;
     QLabel* m_dayLabel;
     QComboBox* m_day;
 };

@@ -4,6 +4,7 @@
 #include "app/variant_export.h"
 #include "app/variant_ops.h"
 #include "data/data_module.h"
+#include "lib/battery_temp.h"
 #include "lib/months.h"
 #include "lib/numbers.h"
 #include "solar/solar_choice_ops.h"
@@ -514,6 +515,21 @@ QWidget* TVarForm::buildBatteryTab() {
     connect(m_chooseRoom, &QPushButton::clicked, this, [this] { chooseRoom(); });
     roomRow->addWidget(m_chooseRoom);
     right->addLayout(roomRow);
+    // Beside the catalog's rooms: an unheated room on the climate of the variant's own region.
+    auto* siteRow = new QHBoxLayout;
+    m_siteRoom = new QPushButton(QStringLiteral("По климату региона"));
+    m_siteRoom->setObjectName(QStringLiteral("siteRoom"));
+    m_siteRoom->setAutoDefault(false);
+    m_siteRoom->setToolTip(QStringLiteral("Неотапливаемое помещение: температура по месяцам - "
+                                          "среднемесячная температура воздуха региона + %1 °C")
+                               .arg(numberToText(kUnheatedRoomOffset)));
+    connect(m_siteRoom, &QPushButton::clicked, this,
+            [this] { takeSiteRoom(static_cast<QComboBox*>(control(kRegion))->currentText()); });
+    siteRow->addWidget(m_siteRoom);
+    siteRow->addWidget(note(QStringLiteral("неотапливаемое: Tвозд. региона + %1 °C")
+                                .arg(numberToText(kUnheatedRoomOffset))));
+    siteRow->addStretch(1);
+    right->addLayout(siteRow);
     right->addSpacing(6);
     right->addWidget(new QLabel(QStringLiteral("Температура эксплуатации АБ, град.")));
     m_tempGrid = monthGrid({QStringLiteral("Месяц"), QStringLiteral("Т, град.")});
@@ -837,6 +853,9 @@ void TVarForm::setDayLight(const VariantParams& p) {
 }
 
 void TVarForm::regionChosen(const QString& region) {
+    // The site room's temperatures belong to the region: they follow it unasked.
+    if (static_cast<QLineEdit*>(control(QStringLiteral("Pom_AKB")))->text() == kSiteRoomName)
+        takeSiteRoom(region);
     if (!dayLightByLatitude(m_dm))
         return;
     VariantParams p = factoryParams();
@@ -911,11 +930,31 @@ void TVarForm::chooseRoom() {
         return;
     room->setText(choice->room);
     room->setCursorPosition(0);
+    setRoomTemperatures(choice->temperatures);
+}
+
+void TVarForm::setRoomTemperatures(const std::vector<std::optional<double>>& temperatures) {
     for (int r = 0; r < 12; ++r)
-        m_tempGrid->setCell(1, r + 1,
-                            r < int(choice->temperatures.size())
-                                ? numberToText(choice->temperatures[r])
-                                : QString());
+        m_tempGrid->setCell(
+            1, r + 1, r < int(temperatures.size()) ? numberToText(temperatures[r]) : QString());
+}
+
+bool TVarForm::takeSiteRoom(const QString& region) {
+    const auto temperatures = siteRoomTemperatures(m_dm, region);
+    if (!temperatures) {
+        m_prompter.error(
+            QStringLiteral("В справочнике регионов у региона \"%1\" нет среднемесячных "
+                           "температур воздуха: температуру неотапливаемого помещения не по чему "
+                           "определить. Введите температуры региона в справочнике регионов или "
+                           "выберите помещение из справочника (кнопка \"Выбор...\").")
+                .arg(region));
+        return false;
+    }
+    auto* room = static_cast<QLineEdit*>(control(QStringLiteral("Pom_AKB")));
+    room->setText(kSiteRoomName);
+    room->setCursorPosition(0);
+    setRoomTemperatures({temperatures->begin(), temperatures->end()});
+    return true;
 }
 
 void TVarForm::writeReport(ReportWriter& w) const {

@@ -67,6 +67,8 @@ public:
     QPushButton* defaultsButton() const { return m_defaults; }
     QPushButton* exportButton() const { return m_export; }
     QPushButton* chooseRoomButton() const { return m_chooseRoom; }
+    // "По климату региона": the unheated room on the climate of the region shown.
+    QPushButton* siteRoomButton() const { return m_siteRoom; }
     QPushButton* dayLightDefaultsButton() const { return m_dayDefaults; }
 
     // "ОК": the checks in their order; the first failure is shown, focused and keeps the dialog
@@ -120,6 +122,10 @@ private:
     void regionChosen(const QString& region);
     void loadDayLightDefaults();
     void chooseRoom();
+    // The site room (kSiteRoomName) with the temperatures of `region`; false, the dialog as it
+    // was and the reason told, when the region has no air temperatures.
+    bool takeSiteRoom(const QString& region);
+    void setRoomTemperatures(const std::vector<std::optional<double>>& temperatures);
     void exportReport();
     void commitGridEdits();
     void focusError(const ParamError& e);
@@ -146,6 +152,7 @@ private:
     QPushButton* m_defaults = nullptr;
     QPushButton* m_export = nullptr;
     QPushButton* m_chooseRoom = nullptr;
+    QPushButton* m_siteRoom = nullptr;
     QPushButton* m_dayDefaults = nullptr;
 };
 
