@@ -18,10 +18,6 @@ using namespace ses;
 
 namespace {
 
-DesignConsumer line(const char* name, bool ac, double power, double start, const char* hours) {
-    return designLine(QString::fromUtf8(name), ac, power, start, QString::fromUtf8(hours));
-}
-
 DesignRequest house() {
     return exampleHouse();
 }
@@ -30,8 +26,8 @@ DesignRequest cabin() {
     DesignRequest rq;
     rq.name = QStringLiteral("Домик");
     rq.region = QStringLiteral("Москва");
-    rq.consumers = {line("Лампа светодиодная 12 В", false, 15, 1, "19-23"),
-                    line("Холодильник компрессорный 12 В", false, 45, 3, "8")};
+    rq.consumers = {designLine("Лампа светодиодная 12 В", false, 15, 1, "19-23"),
+                    designLine("Холодильник компрессорный 12 В", false, 45, 3, "8")};
     return rq;
 }
 

@@ -45,6 +45,9 @@ BoundGrid::BoundGrid(View& view, std::vector<GridColumn> columns, QWidget* paren
     verticalHeader()->setMinimumSectionSize(fontMetrics().height() + 2);
     horizontalHeader()->setStretchLastSection(true);
     horizontalHeader()->setHighlightSections(false);
+    // By pixels: a column wider than the pane (a long name in a narrow list) is reached by
+    // scrolling within it, which scrolling by whole columns cannot do.
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     // Column widths come from the rows in sight and a few hundred more: a catalog of thousands
     // of rows is not measured text by text each time its rows are reread.
     horizontalHeader()->setResizeContentsPrecision(300);

@@ -18,9 +18,9 @@
 #include <QPixmap>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
-#include <QScrollArea>
 #include <QTableView>
 #include <QTableWidgetItem>
 #include <QTextDocument>

@@ -35,12 +35,6 @@ struct Project {
     }
 };
 
-DesignConsumer line(const char* name, bool ac, double power, double start, const char* hours,
-                    int quantity = 1) {
-    return designLine(QString::fromUtf8(name), ac, power, start, QString::fromUtf8(hours),
-                      quantity);
-}
-
 // The year-round house near Yekaterinburg a new user designed by hand: six consumers.
 DesignRequest house() {
     return exampleHouse();
@@ -51,9 +45,9 @@ DesignRequest cabin() {
     DesignRequest rq;
     rq.name = QStringLiteral("Домик 12 В");
     rq.region = QStringLiteral("Москва");
-    rq.consumers = {line("Лампа светодиодная 12 В", false, 5, 1, "19-23", 3),
-                    line("Холодильник компрессорный 12 В", false, 45, 3, "8"),
-                    line("Зарядное устройство телефона", false, 10, 1, "20-22")};
+    rq.consumers = {designLine("Лампа светодиодная 12 В", false, 5, 1, "19-23", 3),
+                    designLine("Холодильник компрессорный 12 В", false, 45, 3, "8"),
+                    designLine("Зарядное устройство телефона", false, 10, 1, "20-22")};
     rq.consumers[1].fromMonth = 5;
     rq.consumers[1].toMonth = 9;
     return rq;

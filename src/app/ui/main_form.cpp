@@ -124,7 +124,7 @@ QString toolText(Command c) {
     case Command::VarAdd:
         return QStringLiteral("Добавить вариант");
     case Command::VarWizard:
-        return QStringLiteral("Мастер варианта");
+        return QStringLiteral("Мастер");
     case Command::VarEdit:
         return QStringLiteral("Параметры варианта");
     case Command::LoadAc:
@@ -369,7 +369,8 @@ void TMainForm::buildCentre() {
     bold.setBold(true);
     leftTitle->setFont(bold);
     m_variantList = new BoundGrid(
-        variant, {{QStringLiteral("VarName"), QStringLiteral("Вариант расчета"), true, 0}}, left);
+        variant, {{QStringLiteral("VarName"), QStringLiteral("Вариант расчета"), true, 0, true}},
+        left);
     leftLayout->addWidget(leftTitle);
     leftLayout->addWidget(m_variantList, 1);
 
@@ -719,7 +720,7 @@ void TMainForm::buildCentre() {
     split->setStretchFactor(0, 0);
     split->setStretchFactor(1, 3);
     split->setStretchFactor(2, 1);
-    split->setSizes({220, 800, 320});
+    split->setSizes({250, 800, 320});
     setCentralWidget(split);
 }
 
