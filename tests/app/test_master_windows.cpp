@@ -70,6 +70,39 @@ TEST(MasterWindow, TypedLoadsDesignACleanVariantAndBadLinesWriteNothing) {
     EXPECT_TRUE(result->toPlainText().endsWith("Тест варианта: замечаний нет."));
 }
 
+// The example house of the wizard's help and a 12 V cabin with no AC consumer, each entered on
+// the loads page and designed with the aims left as proposed: both come out clean, the house at
+// 48 V with MPPT controllers, the cabin at 12 V with PWM ones and no inverter.
+TEST(MasterWindow, TheExampleHouseAndADcCabinComeOutClean) {
+    DemoWindows demo;
+    const auto run = [&](const DesignRequest& rq) {
+        TMasterVarForm w(demo.dm, demo.prompter, &demo.main);
+        w.setName(rq.name);
+        w.setRegion(rq.region);
+        for (const DesignConsumer& c : rq.consumers)
+            w.addConsumer(c);
+        EXPECT_TRUE(w.design());
+        return w.outcome();
+    };
+    const DesignOutcome house = run(exampleHouse());
+    EXPECT_TRUE(house.clean()) << house.stopped.toStdString();
+    View& v = demo.dm.tblProj1();
+    EXPECT_EQ(v["Uses"].asInteger(), 48);
+    EXPECT_TRUE(v["UseMPPT_Ctrl"].asBoolean());
+
+    DesignRequest cabin;
+    cabin.name = QStringLiteral("Домик 12 В");
+    cabin.region = QStringLiteral("Москва");
+    cabin.consumers = {designLine("Лампа светодиодная 12 В", false, 5, 1, "19-23", 3),
+                       designLine("Зарядное устройство телефона", false, 10, 1, "20-22")};
+    const DesignOutcome c = run(cabin);
+    EXPECT_TRUE(c.clean()) << c.stopped.toStdString();
+    EXPECT_EQ(v["VarName"].asString(), "Домик 12 В");
+    EXPECT_EQ(v["Uses"].asInteger(), 12);
+    EXPECT_FALSE(v["UseMPPT_Ctrl"].asBoolean());
+    EXPECT_EQ(demo.dm.tblProj_Inv().recordCount(), 0);
+}
+
 // The split proposes the least count a controller takes, shows each array, and refuses a
 // count too small with the controllers' reason.
 TEST(MasterWindow, EqualArraysDialogProposesTheLeastCount) {
