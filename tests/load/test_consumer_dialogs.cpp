@@ -281,7 +281,7 @@ TEST_F(ConsumerDialogTest, ReportPutsTheConsumerTableAfterTheGeneralParameters) 
     const auto& table = w.blocks()[5].rows;
     EXPECT_EQ(table[0].last(), "Время работы, час.");
     EXPECT_EQ(table[1], QStringList({"Насос", "100", "500", "2", "200", "1000", "+", "ручной",
-                                     "8-12; 18-22"}));
+                                     "8\u201112; 18\u201122"})); // hyphens that do not break
     EXPECT_TRUE(s.contains("text: Время работы, час. - интервалы времени работы "
                            "электроприемника, час.\r"));
     EXPECT_TRUE(s.contains("text: Т1, час. - начало периода времени, час.\r"));

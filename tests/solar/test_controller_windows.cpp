@@ -132,7 +132,10 @@ TEST_F(ControllerStoreTest, ReportWritesTheSourceTheWholeGridAndTheNote) {
     // The MPPT controller gives the battery the array's power.
     EXPECT_EQ(pairs[10], QStringList({"Мощность массива при напряжении АБ, Вт", "1080"}));
     const auto& grid = rec.blocks()[5].rows;
-    EXPECT_EQ(grid[0], TControlF::columnTitles());
+    // Header cells without the window's padding.
+    EXPECT_EQ(grid[0].mid(0, 4),
+              QStringList({"Наименование массива", "Рсп, Вт", "Ісп, А", "Тип контроллера"}));
+    EXPECT_EQ(grid[0].last(), "Компания-производитель");
     EXPECT_EQ(grid[2], QStringList({"М2", "1080", "32", "MPPT-40", "24", "40", "30", "80", "100",
                                     "33,99", "1080", "16", "Заряд"}));
 }

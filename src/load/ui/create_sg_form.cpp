@@ -10,6 +10,7 @@
 #include "load/ui/s_sut_form.h"
 #include "load/ui/schedule_panels.h"
 #include "load/ui/step_chart.h"
+#include "reports/report_text.h"
 #include "reports/report_writer.h"
 #include "widgets/bound_grid.h"
 #include "widgets/dialog_buttons.h"
@@ -769,8 +770,7 @@ ConsumerListReport TCreateSGF::consumerReport() {
         }
         QStringList hours;
         for (const auto& [t1, t2] : r.periods)
-            hours << numberToText(t1.toDouble()) + QStringLiteral("-") +
-                         numberToText(t2.toDouble());
+            hours << reportInterval(numberToText(t1.toDouble()), numberToText(t2.toDouble()));
         row << hours.join(QStringLiteral("; "));
         c.rows.push_back(row);
     }

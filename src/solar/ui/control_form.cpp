@@ -2,6 +2,7 @@
 
 #include "data/data_module.h"
 #include "lib/prompter.h"
+#include "reports/report_text.h"
 #include "reports/report_writer.h"
 #include "solar/controller_limits.h"
 #include "solar/controller_limits_store.h"
@@ -72,7 +73,7 @@ TControlF::TControlF(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     chooseB->setToolTip(QStringLiteral("Выбор контроллера заряда для текущего массива"));
     connect(chooseB, &QPushButton::clicked, this, [this] { choose(); });
     QPushButton* exportB =
-        makeExportButton(this, QStringLiteral("Экспорт отчёта в документ Microsoft Word"));
+        makeExportButton(this, QStringLiteral("Экспорт отчёта в текстовый документ"));
     connect(exportB, &QPushButton::clicked, this, [this] { exportReport(); });
     const DialogButtons buttons = makeDialogButtons(this, info, {.commands = {chooseB, exportB}});
     top->addLayout(buttons.layout);
@@ -275,7 +276,7 @@ void TControlF::writeReport(ReportWriter& w) const {
         keys << r.name;
     w.writePairsTable(m_fields.pairs(keys));
     w.writeHeading(QStringLiteral("\rКонтроллеры.\r"));
-    std::vector<QStringList> rows = {columnTitles()};
+    std::vector<QStringList> rows = {reportColumnTitles(columnTitles())};
     for (int r = 1; r < m_grid->rowCount(); ++r) {
         QStringList cells;
         for (int c = 0; c < m_grid->colCount(); ++c)
