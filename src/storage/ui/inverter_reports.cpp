@@ -104,6 +104,13 @@ const QStringList& analysisNotes() {
     return notes;
 }
 
+const QString& analysisValueNote() {
+    static const QString note =
+        QStringLiteral("В ячейках столбцов \"значение\" содержатся расчетные значения "
+                       "параметров, используемые для выбора инверторов.");
+    return note;
+}
+
 void writeInvFormReport(ReportWriter& w, const InverterVariant& variant,
                         const std::vector<QStringList>& rows) {
     const auto intText = [](std::optional<int> x) { return x ? QString::number(*x) : QString(); };
@@ -146,6 +153,8 @@ void writeAnalysisReport(ReportWriter& w, const QStringList& rowTitles,
         }
         w.writeGridTable(rows);
     }
+    // The window's note on the "значение" columns, without the colour the document lacks.
+    w.writeText(QStringLiteral("\r") + analysisValueNote() + QStringLiteral("\r"));
 }
 
 } // namespace ses

@@ -25,6 +25,8 @@ QStringList tabInvRow(const CatalogInverter& inverter);
 
 // The analysis window's note lines.
 const QStringList& analysisNotes();
+// The second note as the report words it: the document does not colour the cells.
+const QString& analysisValueNote();
 
 void writeInvFormReport(ReportWriter& w, const InverterVariant& variant,
                         const std::vector<QStringList>& rows);
