@@ -228,6 +228,10 @@ TEST_F(WindowTableTest, EveryWindowShowsItsCaptionAndOpensItsTopic) {
         const std::unique_ptr<QWidget> window = w.make(*dm, prompter);
         EXPECT_EQ(window->objectName(), w.className);
         EXPECT_EQ(window->windowTitle(), info.caption);
+        // The reports are ODF/PDF documents: no hint names another maker's word processor.
+        for (const QAbstractButton* b : window->findChildren<QAbstractButton*>())
+            EXPECT_FALSE(b->toolTip().contains(QStringLiteral("Microsoft")))
+                << b->toolTip().toStdString();
 
         // F1: one shortcut, or none for a window without a topic (two would cancel each other).
         std::vector<QShortcut*> f1;

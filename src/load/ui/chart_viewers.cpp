@@ -217,7 +217,7 @@ ScheduleViewer::ScheduleViewer(TDataModule1& dm, Prompter& prompter, const QStri
     body->addLayout(m_charts, 1);
 
     QPushButton* exportButton =
-        makeExportButton(this, QStringLiteral("Экспорт отчёта в документ Microsoft Word"));
+        makeExportButton(this, QStringLiteral("Экспорт отчёта в текстовый документ"));
     connect(exportButton, &QPushButton::clicked, this, [this] { exportReport(); });
     const DialogButtons buttons = makeDialogButtons(this, info, closeRow({exportButton}));
 

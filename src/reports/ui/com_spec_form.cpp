@@ -52,7 +52,7 @@ TComSpecF::TComSpecF(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     update->setObjectName(QStringLiteral("update"));
     update->setAutoDefault(false);
     connect(update, &QPushButton::clicked, this, [this] { refresh(); });
-    m_export = makeExportButton(this, QStringLiteral("Экспорт отчёта в документ Microsoft Word"));
+    m_export = makeExportButton(this, QStringLiteral("Экспорт отчёта в текстовый документ"));
     connect(m_export, &QPushButton::clicked, this,
             [this] { exportReport(m_prompter, [this](ReportWriter& w) { writeReport(w); }); });
     QPushButton* csvButton = makeCsvButton(this);

@@ -39,7 +39,7 @@ TShemaFrm::TShemaFrm(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     m_update->setToolTip(QStringLiteral("Перерисовать схему с заданными параметрами"));
     connect(m_update, &QPushButton::clicked, this, [this] { refresh(); });
     QPushButton* exportButton =
-        makeExportButton(this, QStringLiteral("Экспорт отчёта в документ Microsoft Word"));
+        makeExportButton(this, QStringLiteral("Экспорт отчёта в текстовый документ"));
     connect(exportButton, &QPushButton::clicked, this,
             [this] { exportReport(m_prompter, [this](ReportWriter& w) { writeReport(w); }); });
     const DialogButtons buttons = makeDialogButtons(this, info, closeRow({m_update, exportButton}));

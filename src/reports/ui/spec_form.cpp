@@ -41,7 +41,7 @@ TSpecForm::TSpecForm(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     formatButton->setAutoDefault(false);
     connect(formatButton, &QPushButton::clicked, this, [this] { format(); });
     QPushButton* exportButton =
-        makeExportButton(this, QStringLiteral("Экспорт отчёта в документ Microsoft Word"));
+        makeExportButton(this, QStringLiteral("Экспорт отчёта в текстовый документ"));
     connect(exportButton, &QPushButton::clicked, this,
             [this] { exportReport(m_prompter, [this](ReportWriter& w) { writeReport(w); }); });
     QPushButton* csvButton = makeCsvButton(this);

@@ -139,7 +139,7 @@ TVurabFrm::TVurabFrm(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     m_pages->addTab(chartPage, QStringLiteral(" Диаграммы расчетной выработки СЭ "));
 
     QPushButton* exportButton =
-        makeExportButton(this, QStringLiteral("Экспорт отчёта в документ Microsoft Word"));
+        makeExportButton(this, QStringLiteral("Экспорт отчёта в текстовый документ"));
     connect(exportButton, &QPushButton::clicked, this, [this] { exportReport(); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pages, 1);

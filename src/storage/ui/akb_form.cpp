@@ -124,8 +124,9 @@ TAKBForm::TAKBForm(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     m_tableButton->setToolTip(QStringLiteral("Табличный выбор АБ"));
     connect(m_tableButton, &QPushButton::clicked, this, [this] { openTable(); });
     QPushButton* exportButton = makeExportButton(
-        this, QStringLiteral("Экспорт порядка выбора АБ в Microsoft Word (вывод данных разряда АБ "
-                             "только для выбранного месяца года)"));
+        this,
+        QStringLiteral("Экспорт порядка выбора АБ в текстовый документ (вывод данных разряда АБ "
+                       "только для выбранного месяца года)"));
     connect(exportButton, &QPushButton::clicked, this, [this] { exportReport(); });
     const DialogButtons buttons =
         makeDialogButtons(this, info, {.commands = {m_tableButton, exportButton}});

@@ -47,6 +47,22 @@ std::vector<QStringList> capacityRows(const AnalysisCapacityTable& c) {
     return rows;
 }
 
+// The capacity note for the report: the document does not colour the chosen cell, so its last
+// words name the value and its month instead.
+QString reportCapacityNote(const AnalysisCapacityTable& c) {
+    QStringList lines = analysisCapacityNoteLines();
+    lines.removeLast(); // "(ячейка выделяется бирюзовым цветом)."
+    QString note = lines.join(QLatin1Char(' '));
+    if (c.largest >= 0 && c.largest < int(c.columns.size()) && c.columns[c.largest].size() > 1) {
+        const QStringList& month = c.columns[c.largest];
+        note +=
+            QStringLiteral(" - %1 А*ч (%2).").arg(month.last().trimmed(), month.first().trimmed());
+    } else {
+        note += QLatin1Char('.');
+    }
+    return note;
+}
+
 StringGrid* makeGrid(const QString& name, QWidget* parent) {
     auto* grid = new StringGrid(parent);
     grid->setObjectName(name);
@@ -137,8 +153,7 @@ TAnalAkbF::TAnalAkbF(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     m_capacityNote = noteList(analysisCapacityNoteLines(), 4, this);
 
     QPushButton* exportButton = makeExportButton(
-        this,
-        QStringLiteral("Экспорт полного отчёта по суточному графику в документ Microsoft Word"));
+        this, QStringLiteral("Экспорт полного отчёта по суточному графику в текстовый документ"));
     connect(exportButton, &QPushButton::clicked, this, [this] { exportReport(); });
     const DialogButtons buttons = makeDialogButtons(this, info, closeRow({exportButton}));
 
@@ -215,7 +230,7 @@ void TAnalAkbF::writeReport(ReportWriter& w) const {
     w.writeText(analysisEnergyNote() + QStringLiteral("\r"));
     w.writeHeading(QStringLiteral("\r") + analysisCapacityHeading() + QStringLiteral("\r"));
     w.writeGridTable(capacityRows(m_analysis.capacityTable));
-    w.writeText(analysisCapacityNoteLines().join(QLatin1Char(' ')) + QStringLiteral("\r"));
+    w.writeText(reportCapacityNote(m_analysis.capacityTable) + QStringLiteral("\r"));
 }
 
 void TAnalAkbF::exportReport() {

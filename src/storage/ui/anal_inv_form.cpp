@@ -44,7 +44,7 @@ TAnalInvF::TAnalInvF(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     note->setWordWrap(true);
 
     QPushButton* exportButton =
-        makeExportButton(this, QStringLiteral("Экспорт отчёта в документ Microsoft Word"));
+        makeExportButton(this, QStringLiteral("Экспорт отчёта в текстовый документ"));
     connect(exportButton, &QPushButton::clicked, this, [this] { exportReport(); });
     const DialogButtons buttons = makeDialogButtons(this, info, closeRow({exportButton}));
 

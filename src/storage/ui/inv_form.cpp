@@ -56,7 +56,7 @@ TInvForm::TInvForm(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     m_choose->setAutoDefault(false);
     connect(m_choose, &QPushButton::clicked, this, [this] { chooseRow(); });
     QPushButton* exportButton =
-        makeExportButton(this, QStringLiteral("Экспорт отчёта в документ Microsoft Word"));
+        makeExportButton(this, QStringLiteral("Экспорт отчёта в текстовый документ"));
     connect(exportButton, &QPushButton::clicked, this, [this] { exportReport(); });
     const DialogButtons buttons =
         makeDialogButtons(this, info, {.commands = {m_choose, exportButton}});

@@ -182,7 +182,7 @@ TKabelFrm::TKabelFrm(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     chooseB->setToolTip(QStringLiteral("Выбор проводов (кабелей) всех цепей системы"));
     connect(chooseB, &QPushButton::clicked, this, [this] { choose(); });
     QPushButton* exportB =
-        makeExportButton(this, QStringLiteral("Экспорт отчёта в документ Microsoft Word"));
+        makeExportButton(this, QStringLiteral("Экспорт отчёта в текстовый документ"));
     connect(exportB, &QPushButton::clicked, this, [this] { exportReport(); });
     const DialogButtons buttons = makeDialogButtons(this, info, closeRow({chooseB, exportB}));
     top->addLayout(buttons.layout);

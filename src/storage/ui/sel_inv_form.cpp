@@ -86,8 +86,7 @@ TSelInvFm::TSelInvFm(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     tableButton->setAutoDefault(false);
     connect(tableButton, &QPushButton::clicked, this, [this] { showTable(); });
     QPushButton* exportButton = makeExportButton(
-        this, QStringLiteral("Экспорт полного отчёта по суточному графику в документ Microsoft "
-                             "Word"));
+        this, QStringLiteral("Экспорт полного отчёта по суточному графику в текстовый документ"));
     connect(exportButton, &QPushButton::clicked, this, [this] { exportReport(); });
     const DialogButtons buttons =
         makeDialogButtons(this, info, {.commands = {tableButton, exportButton}});

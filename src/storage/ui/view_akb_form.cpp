@@ -99,7 +99,7 @@ TViewAKBF::TViewAKBF(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     m_pane->controls()->addStretch(1);
 
     QPushButton* exportButton =
-        makeExportButton(this, QStringLiteral("Экспорт схемы в документ Microsoft Word"));
+        makeExportButton(this, QStringLiteral("Экспорт схемы в текстовый документ"));
     connect(exportButton, &QPushButton::clicked, this, [this] { exportReport(); });
     const DialogButtons buttons = makeDialogButtons(this, info, closeRow({exportButton}));
 
