@@ -477,10 +477,12 @@ TEST(BatteryAnalysisWindow, ShowsEachDemoVariantAndTheStoredFigureWhenItDiffers)
         EXPECT_EQ(form.resultField()->text(), e.capacity);
         const int cRow = capacity->rowCount() - 1;
         int turquoise = 0;
+        QString largestMonth;
         for (int c = 1; c < capacity->colCount(); ++c)
             if (capacity->item(cRow, c)->background().color() == QColor(0, 255, 255)) {
                 ++turquoise;
                 EXPECT_EQ(capacity->cell(c, cRow), e.capacity);
+                largestMonth = capacity->cell(c, 0);
             }
         EXPECT_EQ(turquoise, 1);
         // The chain stored the same figure: no line under the result, no refusal.
@@ -507,6 +509,11 @@ TEST(BatteryAnalysisWindow, ShowsEachDemoVariantAndTheStoredFigureWhenItDiffers)
         EXPECT_EQ(summary[6], "heading: \r" + analysisCapacityHeading() + "\r");
         EXPECT_EQ(summary[7], QString("grid 11x%1").arg(capacity->colCount()));
         EXPECT_TRUE(summary[8].startsWith("text: В строке таблицы \"Спр.\""));
+        // The document has no turquoise cell: the note names the value and its month.
+        EXPECT_TRUE(summary[8].endsWith("строки \"С\" таблицы - " + e.capacity + " А*ч (" +
+                                        largestMonth + ").\r"))
+            << summary[8].toStdString();
+        EXPECT_FALSE(summary[8].contains("цвет"));
         EXPECT_EQ(summary.size(), 9);
         v.next();
     }
@@ -681,7 +688,7 @@ TEST(SolarAnalysisWindow, ExplainsTheStoredPowerOfEachDemoVariant) {
         form.writeReport(w);
         const QStringList s = w.summary();
         ASSERT_EQ(s.size(), a.searched ? 15 : 12);
-        EXPECT_EQ(s[1], "heading: Анализ выбора солнечной батареи.\r\r");
+        EXPECT_EQ(s[1], "title: Анализ выбора солнечной батареи.\r\r");
         EXPECT_EQ(s[3], QString("grid %1x%2").arg(q->rowCount()).arg(q->colCount()));
         EXPECT_EQ(s[5], "text: Результаты предварительного выбора.\rМесяц года: " + a.monthText() +
                             ".\rПредварительная расчетная мощность СБ: Рсб = " +
@@ -783,12 +790,13 @@ TEST(SchemeViewWindow, OpensOnEveryArrayAndFollowsItsSettings) {
     RecordingReportWriter w;
     form.writeReport(w);
     const QStringList s = w.summary();
-    ASSERT_EQ(s.size(), 4);
-    EXPECT_EQ(s[1], "heading: Распределение токов короткого замыкания панелей.\r");
-    EXPECT_EQ(s[2], QString("picture %1x%2")
+    ASSERT_EQ(s.size(), 5);
+    EXPECT_EQ(s[1], "title: Просмотр параметров схемы солнечной батареи.\r\r");
+    EXPECT_EQ(s[2], "heading: Распределение токов короткого замыкания панелей.\r");
+    EXPECT_EQ(s[3], QString("picture %1x%2")
                         .arg(form.pane()->picture().width())
                         .arg(form.pane()->picture().height()));
-    EXPECT_EQ(s[3], "text: \r");
+    EXPECT_EQ(s[4], "text: \r");
     EXPECT_TRUE(errors(demo.prompter).isEmpty());
 }
 
@@ -1054,6 +1062,10 @@ TEST(ParamComparisonWindow, ByKeyWithSameNamesAndNothingTicked) {
 
     RecordingReportWriter w;
     form.writeReport(w);
+    // The window's caption first: it names the saved document.
+    EXPECT_EQ(w.summary().mid(0, 3),
+              QStringList({"open", "title: Сравнение параметров вариантов.\r\r",
+                           "text: Сравнительная таблица параметров вариантов.\r\r"}));
     EXPECT_EQ(w.summary().back(), "text: 4, 5 - Дача (апрель - сентябрь).\r");
 
     for (int i = 0; i < form.variants()->count(); ++i)
@@ -1125,9 +1137,16 @@ TEST(VariantTestWindow, LeavesTheCurrentRowsAndCommandsAndShowsRemarks) {
     RecordingReportWriter w;
     form.writeReport(w);
     const QStringList summary = w.summary();
-    EXPECT_EQ(summary[1], "title: Тестирование варианта расчета.\r\r");
-    EXPECT_EQ(summary[2], "heading: Нагрузки.\r");
-    EXPECT_EQ(summary[3], "text: Замечаний нет.\r\r");
+    // The report names the project and the variant it tested (the second of the demo's).
+    const QString project = dm.tblProj0()["Name"].asString();
+    const QString variantName = dm.tblProj1()["VarName"].asString();
+    ASSERT_FALSE(project.isEmpty());
+    ASSERT_FALSE(variantName.isEmpty());
+    EXPECT_EQ(summary.mid(1, 3), QStringList({"title: Тестирование варианта расчета.\r",
+                                              "text: Проект: " + project + "\r",
+                                              "text: Вариант расчета: " + variantName + "\r\r"}));
+    EXPECT_EQ(summary[4], "heading: Нагрузки.\r");
+    EXPECT_EQ(summary[5], "text: Замечаний нет.\r\r");
     EXPECT_TRUE(summary.contains("heading: Баланс энергии за год.\r"));
 }
 

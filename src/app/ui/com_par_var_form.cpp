@@ -93,8 +93,7 @@ TComParVarF::TComParVarF(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     update->setAutoDefault(false);
     connect(update, &QPushButton::clicked, this, [this] { refresh(); });
     m_export = makeExportButton(
-        this,
-        QStringLiteral("Экспорт полного отчёта по суточному графику в документ Microsoft Word"));
+        this, QStringLiteral("Экспорт полного отчёта по суточному графику в текстовый документ"));
     connect(m_export, &QPushButton::clicked, this,
             [this] { exportReport(m_prompter, [this](ReportWriter& w) { writeReport(w); }); });
     const DialogButtons buttons =
@@ -232,6 +231,7 @@ void TComParVarF::format() {
 
 void TComParVarF::writeReport(ReportWriter& w) const {
     w.openReport();
+    w.writeTitle(windowTitle() + QStringLiteral("\r\r"));
     writeParamComparison(w, m_comparison);
 }
 

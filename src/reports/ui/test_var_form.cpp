@@ -84,7 +84,7 @@ TTestVarF::TTestVarF(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     m_pages->addTab(balancePage, QStringLiteral(" Баланс энергии за год "));
 
     QPushButton* exportButton =
-        makeExportButton(this, QStringLiteral("Экспорт отчёта в документ Microsoft Word"));
+        makeExportButton(this, QStringLiteral("Экспорт отчёта в текстовый документ"));
     connect(exportButton, &QPushButton::clicked, this, [this] { exportReport(); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pages, 1);
@@ -118,6 +118,12 @@ void TTestVarF::load() {
     const auto lines = shownTestLines(testVariant(snapshot));
     for (int s = 0; s < kTestSectionCount; ++s)
         m_boxes[s]->setPlainText(lines[s].join(QLatin1Char('\n')));
+    View& projects = m_dm.tblProj0();
+    m_project = projects.isEmpty() ? QString() : projects[QStringLiteral("Name")].asString();
+    View& variants = m_dm.tblProj1();
+    m_variant = !snapshot.exists || variants.isEmpty()
+                    ? QString()
+                    : variants[QStringLiteral("VarName")].asString();
     m_balance = snapshot.exists ? yearBalance(m_dm, m_dm.tblProj1().currentKey().toLongLong())
                                 : BalanceReading{};
     if (!snapshot.exists)
@@ -183,7 +189,9 @@ QImage TTestVarF::balancePicture() {
 
 void TTestVarF::writeReport(ReportWriter& w) {
     w.openReport();
-    w.writeTitle(windowTitle() + QStringLiteral("\r\r"));
+    w.writeTitle(windowTitle() + QStringLiteral("\r"));
+    w.writeText(QStringLiteral("Проект: ") + m_project + QStringLiteral("\r"));
+    w.writeText(QStringLiteral("Вариант расчета: ") + m_variant + QStringLiteral("\r\r"));
     for (int s = 0; s < kTestSectionCount; ++s) {
         const QString text = m_boxes[s]->toPlainText();
         if (text.isEmpty())

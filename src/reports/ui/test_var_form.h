@@ -62,6 +62,8 @@ private:
     QValueAxis* m_percent;
     QLabel* m_summary;
     BalanceReading m_balance;
+    QString m_project; // the names the report is headed with
+    QString m_variant;
 };
 
 } // namespace ses

@@ -147,7 +147,7 @@ TViewSPF::TViewSPF(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     body->addLayout(picture, 1);
 
     QPushButton* exportButton =
-        makeExportButton(this, QStringLiteral("Экспорт схемы в документ Microsoft Word"));
+        makeExportButton(this, QStringLiteral("Экспорт схемы в текстовый документ"));
     connect(exportButton, &QPushButton::clicked, this, [this] { exportReport(); });
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
@@ -309,6 +309,7 @@ Drawing TViewSPF::layout(int scale) const {
 
 void TViewSPF::writeReport(ReportWriter& w) const {
     w.openReport();
+    w.writeTitle(windowTitle() + QStringLiteral("\r\r"));
     w.writeHeading(m_title->text() + QStringLiteral("\r"));
     if (m_pane->hasDrawing())
         w.insertPicture(ses::render(layout(m_pane->scale())));

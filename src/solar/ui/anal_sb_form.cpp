@@ -184,7 +184,7 @@ TAnalSBFm::TAnalSBFm(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     scroll->setWidget(body);
 
     QPushButton* exportButton =
-        makeExportButton(this, QStringLiteral("Экспорт отчёта в документ Microsoft Word"));
+        makeExportButton(this, QStringLiteral("Экспорт отчёта в текстовый документ"));
     connect(exportButton, &QPushButton::clicked, this, [this] { exportReport(); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(scroll, 1);
@@ -314,7 +314,7 @@ void TAnalSBFm::drawChart() {
 void TAnalSBFm::writeReport(ReportWriter& w) {
     const SolarAnalysis& a = m_analysis;
     w.openReport();
-    w.writeHeading(QStringLiteral("Анализ выбора солнечной батареи.\r\r"));
+    w.writeTitle(QStringLiteral("Анализ выбора солнечной батареи.\r\r"));
     w.writeText(QString::fromUtf8(analysisRequirementTitle) + QStringLiteral("\r"));
     w.writeGridTable(shownRows(a.requirement));
     w.writeText(QStringLiteral("\r"));
