@@ -1,6 +1,7 @@
 #include "widgets/message_prompter.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -79,7 +80,20 @@ std::optional<QString> MessageBoxPrompter::savePath(const QString& proposedPath)
     });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    QString path = dialog.selectedFiles().constFirst();
+    // The dialog takes a dot inside the name ("отчет 1.5 кВт") for an ending and adds none: the
+    // chosen type's ending is added here, and a file of that name is replaced only when allowed.
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (std::none_of(std::begin(types), std::end(types),
+                     [&suffix](const auto& type) { return type.second == suffix; })) {
+        path += u'.' + dialog.defaultSuffix();
+        if (QFileInfo::exists(path) &&
+            !question(QStringLiteral("Файл \"%1\" уже существует.\nЗаменить его?")
+                          .arg(QDir::toNativeSeparators(path)))) {
+            return std::nullopt;
+        }
+    }
+    return path;
 }
 
 } // namespace ses
