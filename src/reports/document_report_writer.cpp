@@ -1,5 +1,6 @@
 #include "reports/document_report_writer.h"
 
+#include "reports/docx_package.h"
 #include "reports/odf_package.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -13,6 +14,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextBlock>
@@ -73,6 +75,13 @@ QString cellText(QString text) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
     return text;
+}
+
+// A number as the program writes it: "12", "-0,5", "1 250,75" (digits grouped by spaces).
+bool isNumber(const QString& text) {
+    static const QRegularExpression number(
+        QStringLiteral("^[+\\-\u2212]?\\d[\\d \u00A0\u202F]*(,\\d+)?$"));
+    return number.match(text.trimmed()).hasMatch();
 }
 
 struct FittedColumns {
@@ -276,10 +285,14 @@ void DocumentReportWriter::writeTable(const std::vector<QStringList>& rows, int 
             cellFormat.setBorderBrush(Qt::black);
             tableCell.setFormat(cellFormat);
             QTextCursor cell = tableCell.firstCursorPosition();
-            cell.setBlockFormat(blockFormat(c == 0 ? Qt::AlignLeft : Qt::AlignHCenter));
+            const QString text = c < rows[r].size() ? rows[r][c] : QString();
+            Qt::Alignment alignment = c == 0 ? Qt::AlignLeft : Qt::AlignHCenter;
+            if (r >= headerRows && isNumber(text))
+                alignment = Qt::AlignRight;
+            cell.setBlockFormat(blockFormat(alignment));
             cell.setBlockCharFormat(chars);
-            if (c < rows[r].size())
-                cell.insertText(cellText(rows[r][c]), chars);
+            if (!text.isEmpty())
+                cell.insertText(cellText(text), chars);
         }
     }
     m_tables.push_back({table, std::move(fitted.widths), headerRows});
@@ -322,8 +335,12 @@ QString DocumentReportWriter::freePath(const QString& baseName, const QString& s
 }
 
 QString DocumentReportWriter::proposedPath() const {
-    return freePath(fileBaseName(),
-                    m_format == Format::Pdf ? QStringLiteral(".pdf") : QStringLiteral(".odt"));
+    QString suffix = QStringLiteral(".odt");
+    if (m_format == Format::Pdf)
+        suffix = QStringLiteral(".pdf");
+    else if (m_format == Format::Docx)
+        suffix = QStringLiteral(".docx");
+    return freePath(fileBaseName(), suffix);
 }
 
 QString DocumentReportWriter::closeReport() {
@@ -334,6 +351,8 @@ QString DocumentReportWriter::closeReport(const QString& path) {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("pdf"))
         return save(path, Format::Pdf);
+    if (suffix == QLatin1String("docx"))
+        return save(path, Format::Docx);
     return save(suffix == QLatin1String("odt") ? path : path + QStringLiteral(".odt"), Format::Odf);
 }
 
@@ -353,7 +372,19 @@ QString DocumentReportWriter::save(const QString& path, Format format) {
     // to a temporary file and takes its name only when completely written.
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    if (!(format == Format::Pdf ? writePdf(buffer) : writeOdf(buffer)))
+    bool written = false;
+    switch (format) {
+    case Format::Odf:
+        written = writeOdf(buffer);
+        break;
+    case Format::Docx:
+        written = writeDocx(buffer);
+        break;
+    case Format::Pdf:
+        written = writePdf(buffer);
+        break;
+    }
+    if (!written)
         throw failure(QStringLiteral("документ не сформирован"));
 
     QSaveFile file(path);
@@ -398,6 +429,17 @@ bool DocumentReportWriter::writeOdf(QIODevice& device) {
     }
     const QByteArray fixed = repairedPackage(package.data(), headerRows);
     return device.write(fixed) == fixed.size();
+}
+
+bool DocumentReportWriter::writeDocx(QIODevice& device) {
+    std::vector<DocxTableLayout> tables;
+    for (const Table& entry : m_tables) {
+        if (entry.table)
+            tables.push_back({entry.table, entry.columnPoints, entry.headerRows});
+    }
+    const QByteArray package =
+        docxPackage(*m_document, tables, m_firstTitle.simplified(), {210, 297, kPageMarginMm});
+    return device.write(package) == package.size();
 }
 
 bool DocumentReportWriter::writePdf(QIODevice& device) {

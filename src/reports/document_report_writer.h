@@ -1,6 +1,6 @@
 #pragma once
-// A report built as a QTextDocument and saved, when closed, as an ODF text document (or a PDF)
-// in the reports folder. Opening the saved file is the caller's business.
+// A report built as a QTextDocument and saved, when closed, as an ODF text document (or a DOCX
+// or a PDF) in the reports folder. Opening the saved file is the caller's business.
 
 #include "reports/report_error.h"
 #include "reports/report_writer.h"
@@ -18,7 +18,7 @@ namespace ses {
 
 class DocumentReportWriter : public ReportWriter {
 public:
-    enum class Format { Odf, Pdf };
+    enum class Format { Odf, Docx, Pdf };
 
     explicit DocumentReportWriter(QString reportsDir = defaultReportsDir(),
                                   Format format = Format::Odf);
@@ -40,11 +40,11 @@ public:
     // name only when completely written; throws ReportError otherwise.
     QString closeReport() override;
     // Saves the document under `path`, which the user chose (an existing file is replaced): a
-    // PDF when it ends in ".pdf", else an ODF text document, ".odt" added when it ends in
-    // neither. Returns the path saved.
+    // PDF when it ends in ".pdf", a DOCX when it ends in ".docx", else an ODF text document,
+    // ".odt" added when it ends in none of them. Returns the path saved.
     QString closeReport(const QString& path);
-    // "<reports folder>/<first title> yyyy-MM-dd HH-mm-ss.odt" (".pdf"), with " (2)", " (3)"...
-    // added instead of replacing an existing file.
+    // "<reports folder>/<first title> yyyy-MM-dd HH-mm-ss.odt" (".docx", ".pdf"), with " (2)", "
+    // (3)"... added instead of replacing an existing file.
     QString proposedPath() const;
 
     QTextDocument& document() { return *m_document; }
@@ -66,6 +66,7 @@ private:
     QString freePath(const QString& baseName, const QString& suffix) const;
     QString save(const QString& path, Format format);
     bool writeOdf(QIODevice& device);
+    bool writeDocx(QIODevice& device);
     bool writePdf(QIODevice& device);
 
     QString m_reportsDir;

@@ -1,7 +1,7 @@
 #pragma once
 // The export operations every "Экспорт..." command writes its report through. A ReportWriter is
 // one report: open, blocks in order, close. DocumentReportWriter builds a word-processor document
-// (ODF text, optionally PDF); RecordingReportWriter keeps the blocks for tests.
+// (ODF text, optionally DOCX or PDF); RecordingReportWriter keeps the blocks for tests.
 
 #include <QImage>
 #include <QString>

@@ -1,10 +1,15 @@
 #include "widgets/message_prompter.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace ses {
 
@@ -35,28 +40,60 @@ std::optional<QString> MessageBoxPrompter::textInput(const QString& caption, con
 }
 
 std::optional<QString> MessageBoxPrompter::savePath(const QString& proposedPath) {
-    const QString odf = QStringLiteral("Текстовый документ ODF (*.odt)");
-    const QString pdf = QStringLiteral("Документ PDF (*.pdf)");
+    // The types offered, each with its name's ending.
+    const std::pair<QString, QString> types[] = {
+        {QStringLiteral("Текстовый документ ODF (*.odt)"), QStringLiteral("odt")},
+        {QStringLiteral("Документ DOCX (*.docx)"), QStringLiteral("docx")},
+        {QStringLiteral("Документ PDF (*.pdf)"), QStringLiteral("pdf")},
+    };
+    QStringList filters;
+    for (const auto& [filter, suffix] : types)
+        filters << filter;
+    const auto typeOf = [&types](const QString& suffix) {
+        for (const auto& type : types) {
+            if (type.second.compare(suffix, Qt::CaseInsensitive) == 0)
+                return type;
+        }
+        return types[0];
+    };
     QFileDialog dialog(m_parent, QStringLiteral("Сохранение отчета"), proposedPath,
-                       odf + QStringLiteral(";;") + pdf);
+                       filters.join(QStringLiteral(";;")));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    const bool asPdf = QFileInfo(proposedPath).suffix().compare(u"pdf", Qt::CaseInsensitive) == 0;
-    dialog.selectNameFilter(asPdf ? pdf : odf);
-    dialog.setDefaultSuffix(asPdf ? QStringLiteral("pdf") : QStringLiteral("odt"));
-    // Choosing the other type changes the name's ending with it; a name typed without an ending
+    const auto proposed = typeOf(QFileInfo(proposedPath).suffix());
+    dialog.selectNameFilter(proposed.first);
+    dialog.setDefaultSuffix(proposed.second);
+    // Choosing another type changes the name's ending with it; a name typed without an ending
     // takes the one of the chosen type.
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
-        const QString suffix = filter == pdf ? QStringLiteral("pdf") : QStringLiteral("odt");
+        QString suffix = types[0].second;
+        for (const auto& type : types) {
+            if (type.first == filter)
+                suffix = type.second;
+        }
         dialog.setDefaultSuffix(suffix);
         const QFileInfo name(QFileInfo(dialog.selectedFiles().value(0)).fileName());
         const QString old = name.suffix().toLower();
-        if (old == QLatin1String("odt") || old == QLatin1String("pdf"))
+        if (std::any_of(std::begin(types), std::end(types),
+                        [&old](const auto& type) { return type.second == old; }))
             dialog.selectFile(name.completeBaseName() + u'.' + suffix);
     });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    QString path = dialog.selectedFiles().constFirst();
+    // The dialog takes a dot inside the name ("отчет 1.5 кВт") for an ending and adds none: the
+    // chosen type's ending is added here, and a file of that name is replaced only when allowed.
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (std::none_of(std::begin(types), std::end(types),
+                     [&suffix](const auto& type) { return type.second == suffix; })) {
+        path += u'.' + dialog.defaultSuffix();
+        if (QFileInfo::exists(path) &&
+            !question(QStringLiteral("Файл \"%1\" уже существует.\nЗаменить его?")
+                          .arg(QDir::toNativeSeparators(path)))) {
+            return std::nullopt;
+        }
+    }
+    return path;
 }
 
 } // namespace ses

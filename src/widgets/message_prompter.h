@@ -23,7 +23,7 @@ public:
     std::optional<QString> textInput(const QString& caption, const QString& prompt,
                                      const QString& initial) override;
     // The save dialog of a report ("Сохранение отчета"), opened at the proposed folder and name,
-    // offering an ODF text document and a PDF.
+    // offering an ODF text document, a DOCX and a PDF.
     std::optional<QString> savePath(const QString& proposedPath) override;
 
 private:

@@ -338,8 +338,8 @@ TEST_F(DocumentReportWriterTest, ReportsOfTheSameSecondNeverReplaceEachOther) {
 }
 
 // A path the user chose: its folder is made when missing, its ending decides the format (".odt"
-// added to a name without one), a file of that name is replaced, and the reports folder stays
-// untouched.
+// added to a name without a known one), a file of that name is replaced, and the reports folder
+// stays untouched.
 TEST_F(DocumentReportWriterTest, AChosenPathDecidesTheFolderAndTheFormat) {
     const QString folder = m_tmp.filePath(QStringLiteral("Выбранная папка"));
     const struct {
@@ -347,9 +347,13 @@ TEST_F(DocumentReportWriterTest, AChosenPathDecidesTheFolderAndTheFormat) {
         const char* saved;
         QByteArray magic;
     } cases[] = {
-        {"отчет.pdf", "отчет.pdf", "%PDF"}, {"отчет.PDF", "отчет.PDF", "%PDF"},
-        {"отчет", "отчет.odt", "PK"},       {"отчет 1.5 кВт", "отчет 1.5 кВт.odt", "PK"},
-        {"отчет.odt", "отчет.odt", "PK"},
+        {"отчет.pdf", "отчет.pdf", "%PDF"},
+        {"отчет.PDF", "отчет.PDF", "%PDF"},
+        {"отчет", "отчет.odt", "mimetype"},
+        {"отчет 1.5 кВт", "отчет 1.5 кВт.odt", "mimetype"},
+        {"отчет.odt", "отчет.odt", "mimetype"},
+        {"отчет.docx", "отчет.docx", "[Content_Types].xml"},
+        {"отчет.DOCX", "отчет.DOCX", "[Content_Types].xml"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.chosen);
@@ -364,7 +368,8 @@ TEST_F(DocumentReportWriterTest, AChosenPathDecidesTheFolderAndTheFormat) {
         writeSample(*writer);
         EXPECT_EQ(writer->closeReport(QDir(folder).filePath(QString::fromUtf8(c.chosen))), saved);
         ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(old.readAll().startsWith(c.magic));
+        // The first bytes: a PDF's signature, a zip's first entry.
+        EXPECT_TRUE(old.readAll().left(64).contains(c.magic));
     }
     EXPECT_FALSE(QFileInfo::exists(reportsDir()));
 }
