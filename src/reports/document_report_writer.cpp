@@ -161,7 +161,7 @@ QString sanitizedFileName(QString name) {
 DocumentReportWriter::DocumentReportWriter(QString reportsDir, Format format)
     : m_reportsDir(std::move(reportsDir)), m_format(format),
       m_clock([] { return QDateTime::currentDateTime(); }) {
-    openReport();
+    startDocument();
 }
 
 DocumentReportWriter::~DocumentReportWriter() = default;
@@ -171,7 +171,7 @@ QString DocumentReportWriter::defaultReportsDir() {
            QStringLiteral("/Отчеты Tovrel SES");
 }
 
-void DocumentReportWriter::openReport() {
+void DocumentReportWriter::startDocument() {
     m_tables.clear();
     m_document = std::make_unique<QTextDocument>();
     m_document->setUndoRedoEnabled(false);
@@ -182,6 +182,27 @@ void DocumentReportWriter::openReport() {
     m_firstTitle.clear();
     m_hasTitle = false;
     m_pictureCount = 0;
+}
+
+void DocumentReportWriter::openReport() {
+    // A report opened on a document nothing was written into (the writer's own, or one whose
+    // reports wrote nothing) simply starts it.
+    if (m_document->isEmpty())
+        return;
+    // The earlier report's last paragraph stays as it is: the new report starts with a
+    // paragraph of its own.
+    if (m_cursor.block().length() > 1 || QTextCursor(m_cursor.block()).currentTable())
+        m_cursor.insertBlock(blockFormat(Qt::AlignLeft), charFormat(kTextPoints));
+    m_newPagePending = true;
+    breakPageIfStarting();
+}
+
+void DocumentReportWriter::breakPageIfStarting() {
+    if (!m_newPagePending)
+        return;
+    QTextBlockFormat newPage;
+    newPage.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    m_cursor.mergeBlockFormat(newPage);
 }
 
 void DocumentReportWriter::writeTitle(const QString& text) {
@@ -197,9 +218,10 @@ void DocumentReportWriter::writeHeading(const QString& text) {
     // it, as the headings that begin with "\r" leave themselves. (A note below a table, written as
     // text, stays close to it.)
     const QTextBlock block = m_cursor.block();
-    const bool belowTable =
-        block.length() == 1 && !text.startsWith(u'\r') && block.previous().isValid() &&
-        QTextCursor(block.previous()).currentTable() && !QTextCursor(block).currentTable();
+    const bool belowTable = !m_newPagePending && block.length() == 1 && !text.startsWith(u'\r') &&
+                            block.previous().isValid() &&
+                            QTextCursor(block.previous()).currentTable() &&
+                            !QTextCursor(block).currentTable();
     // Lines kept together mark a heading for the package repair, which keeps it with what follows
     // (keepHeadingsWithNext).
     QTextBlockFormat heading = blockFormat(Qt::AlignLeft);
@@ -227,6 +249,8 @@ void DocumentReportWriter::writeParagraphs(const QString& text, const QTextBlock
             // after an unfinished paragraph continues it as it is.
             m_cursor.setBlockFormat(block);
             m_cursor.setBlockCharFormat(chars);
+            breakPageIfStarting();
+            m_newPagePending = false;
         }
         if (!paragraphs[i].isEmpty())
             m_cursor.insertText(paragraphs[i], chars);
@@ -265,11 +289,13 @@ void DocumentReportWriter::writeTable(const std::vector<QStringList>& rows, int 
 
     // The table takes the place of the paragraph nothing was written into yet, so it follows
     // the previous paragraph directly; after another table that paragraph keeps them apart.
+    // A report that begins with a table keeps that paragraph: it carries the page break.
     const QTextBlock current = m_cursor.block();
-    if (current.length() == 1 && current.previous().isValid() &&
+    if (!m_newPagePending && current.length() == 1 && current.previous().isValid() &&
         !QTextCursor(current.previous()).currentTable()) {
         m_cursor.deletePreviousChar();
     }
+    m_newPagePending = false;
     QTextTable* table = m_cursor.insertTable(static_cast<int>(rows.size()), columns, format);
 
     FittedColumns fitted = fittedColumns(rows, columns);
@@ -304,7 +330,9 @@ void DocumentReportWriter::insertPicture(const QImage& picture) {
     if (m_cursor.block().length() == 1) {
         m_cursor.setBlockFormat(blockFormat(Qt::AlignLeft));
         m_cursor.setBlockCharFormat(charFormat(kTextPoints));
+        breakPageIfStarting();
     }
+    m_newPagePending = false;
     if (!picture.isNull()) {
         const QString name = QStringLiteral("report-picture-%1.png").arg(++m_pictureCount);
         m_document->addResource(QTextDocument::ImageResource, QUrl(name), picture);
@@ -344,10 +372,18 @@ QString DocumentReportWriter::proposedPath() const {
 }
 
 QString DocumentReportWriter::closeReport() {
-    return save(proposedPath(), m_format);
+    return m_appending ? QString() : saveDocument();
 }
 
 QString DocumentReportWriter::closeReport(const QString& path) {
+    return saveDocument(path);
+}
+
+QString DocumentReportWriter::saveDocument() {
+    return save(proposedPath(), m_format);
+}
+
+QString DocumentReportWriter::saveDocument(const QString& path) {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("pdf"))
         return save(path, Format::Pdf);

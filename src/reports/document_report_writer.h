@@ -1,6 +1,14 @@
 #pragma once
 // A report built as a QTextDocument and saved, when closed, as an ODF text document (or a DOCX
 // or a PDF) in the reports folder. Opening the saved file is the caller's business.
+//
+// Several reports may go into one document: after appendReports(true) closeReport() only ends
+// the report, the next openReport() goes on in the same document on a new page, and
+// saveDocument() saves the whole document once it is finished:
+//     writer.appendReports(true);
+//     writeFirst(writer);  // openReport() ... closeReport()
+//     writeSecond(writer); // openReport() ... closeReport(), from a new page
+//     writer.saveDocument();
 
 #include "reports/report_error.h"
 #include "reports/report_writer.h"
@@ -27,7 +35,8 @@ public:
     // "<Documents>/Отчеты Tovrel SES"; created when the first report is saved.
     static QString defaultReportsDir();
 
-    // Starts an empty document.
+    // Starts a report. In a document that already holds reports it begins on a new page (its
+    // first paragraph breaks the page before it); the earlier reports stay as they are.
     void openReport() override;
     void writeTitle(const QString& text) override;
     // A heading right below a table is set a line apart from it.
@@ -36,15 +45,26 @@ public:
     void writeGridTable(const std::vector<QStringList>& rows) override;
     void writePairsTable(const std::vector<std::pair<QString, QString>>& pairs) override;
     void insertPicture(const QImage& picture) override;
-    // Saves the document under proposedPath() and returns the path. The file appears under its
-    // name only when completely written; throws ReportError otherwise.
+    // Ends the report. One report at a time (the default): saves the document as saveDocument()
+    // does and returns the path. Appending reports: saves nothing and returns an empty path.
     QString closeReport() override;
-    // Saves the document under `path`, which the user chose (an existing file is replaced): a
-    // PDF when it ends in ".pdf", a DOCX when it ends in ".docx", else an ODF text document,
-    // ".odt" added when it ends in none of them. Returns the path saved.
+    // Saves the document under `path` as saveDocument(path) does, appending or not.
     QString closeReport(const QString& path);
-    // "<reports folder>/<first title> yyyy-MM-dd HH-mm-ss.odt" (".docx", ".pdf"), with " (2)", "
-    // (3)"... added instead of replacing an existing file.
+
+    // Whether closeReport() leaves the document open for the reports that follow (true) or saves
+    // it (false, the default). Switched on before the first report of a multi-report document.
+    void appendReports(bool on) { m_appending = on; }
+    bool appendsReports() const { return m_appending; }
+    // Saves the whole document, every report written into it, under proposedPath() and returns
+    // the path. The file appears under its name only when completely written; throws ReportError
+    // otherwise.
+    QString saveDocument();
+    // Saves the whole document under `path`, which the user chose (an existing file is
+    // replaced): a PDF when it ends in ".pdf", a DOCX when it ends in ".docx", else an ODF text
+    // document, ".odt" added when it ends in none of them. Returns the path saved.
+    QString saveDocument(const QString& path);
+    // "<reports folder>/<document's first title> yyyy-MM-dd HH-mm-ss.odt" (".docx", ".pdf"), with "
+    // (2)", " (3)"... added instead of replacing an existing file.
     QString proposedPath() const;
 
     QTextDocument& document() { return *m_document; }
@@ -59,6 +79,9 @@ private:
         int headerRows = 0;
     };
 
+    void startDocument();
+    // The paragraph a new report's first block goes into breaks the page before it.
+    void breakPageIfStarting();
     void writeParagraphs(const QString& text, const QTextBlockFormat& blockFormat,
                          const QTextCharFormat& charFormat);
     void writeTable(const std::vector<QStringList>& rows, int headerRows);
@@ -76,7 +99,9 @@ private:
     QTextCursor m_cursor;
     QString m_firstTitle;
     bool m_hasTitle = false;
-    int m_pictureCount = 0;
+    int m_pictureCount = 0; // in the whole document: the picture resources keep unique names
+    bool m_appending = false;
+    bool m_newPagePending = false; // the report opened has written nothing yet, on a new page
     std::vector<Table> m_tables;
 };
 

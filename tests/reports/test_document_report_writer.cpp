@@ -6,15 +6,19 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextFrame>
+#include <QTextTable>
+#include <QUrl>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
+#include <set>
 
 namespace ses {
 namespace {
@@ -431,20 +435,29 @@ struct OdfContent {
     std::vector<qreal> pictureWidths; // points
     QStringList pictureLinks;
     bool namesFont = false;
+    QStringList newPageParagraphs; // texts of the paragraphs that break the page before them
 };
 
 OdfContent readContent(const QByteArray& xml) {
     OdfContent content;
     std::map<QString, qreal> columnStyles;
+    std::set<QString> newPageStyles;
     QString style;
+    int newPageParagraph = -1; // depth of the open paragraph that breaks the page, if any
+    int depth = 0;
     QXmlStreamReader reader(xml);
     while (!reader.atEnd()) {
         if (reader.readNext() == QXmlStreamReader::Characters) {
             content.text += reader.text();
+            if (newPageParagraph >= 0)
+                content.newPageParagraphs.back() += reader.text();
             continue;
         }
+        if (reader.isEndElement() && depth-- == newPageParagraph)
+            newPageParagraph = -1;
         if (!reader.isStartElement())
             continue;
+        ++depth;
         const auto attributes = reader.attributes();
         auto attribute = [&attributes](const char* name) {
             return attributes.value(QLatin1String(name));
@@ -454,6 +467,13 @@ OdfContent readContent(const QByteArray& xml) {
             style = attribute("style:name").toString();
         } else if (name == u"style:table-column-properties") {
             columnStyles[style] = points(attribute("style:column-width"));
+        } else if (name == u"style:paragraph-properties") {
+            if (attribute("fo:break-before") == u"page")
+                newPageStyles.insert(style);
+        } else if ((name == u"text:p" || name == u"text:h") &&
+                   newPageStyles.count(attribute("text:style-name").toString())) {
+            newPageParagraph = depth;
+            content.newPageParagraphs << QString();
         } else if (name == u"style:text-properties") {
             content.namesFont |= attribute("fo:font-family") == u"Times New Roman";
         } else if (name == u"table:table") {
@@ -538,6 +558,174 @@ TEST_F(DocumentReportWriterTest, WideTableShrinksItsLongColumnsAndKeepsWordsWhol
     EXPECT_NEAR(wide[0] + wide[1], 170 / 25.4 * 72, 1);
     EXPECT_NEAR(wide[0], narrow[0], 0.01);
     EXPECT_GT(wide[1], narrow[1]);
+}
+
+// A second report: a title, a table and a picture of its own.
+void writeSecondSample(ReportWriter& writer) {
+    writer.openReport();
+    writer.writeTitle(QStringLiteral("Выбор аккумуляторной батареи.\r\r"));
+    writer.writeGridTable({{QStringLiteral("Тип АКБ"), QStringLiteral("Емкость, А*ч")},
+                           {QStringLiteral("АКБ-200"), "200"}});
+    writer.insertPicture(chart(300, 200));
+    writer.writeText(QStringLiteral("Конец второго отчета.\r"));
+}
+
+// The texts of the body paragraphs that break the page before them.
+QStringList newPageParagraphs(QTextDocument& document) {
+    QStringList texts;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+            texts << block.text();
+    }
+    return texts;
+}
+
+int tableCount(QTextDocument& document) {
+    int tables = 0;
+    for (QTextFrame* frame : document.rootFrame()->childFrames())
+        tables += qobject_cast<QTextTable*>(frame) != nullptr;
+    return tables;
+}
+
+QStringList imageNames(QTextDocument& document) {
+    QStringList names;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().isImageFormat())
+                names << it.fragment().charFormat().toImageFormat().name();
+        }
+    }
+    return names;
+}
+
+const QString kFirstTitle = QStringLiteral("Выбор солнечных панелей и формирование массивов.");
+const QString kSecondTitle = QStringLiteral("Выбор аккумуляторной батареи.");
+
+// Reports appended one after another share the document: the second starts on a new page, the
+// first stays as it was written alone, tables and pictures of both are kept, and nothing is saved
+// before the document is.
+TEST_F(DocumentReportWriterTest, AppendedReportsShareOneDocumentEachFromANewPage) {
+    DocumentReportWriter alone(reportsDir());
+    writeSample(alone);
+    const QStringList firstParagraphs = bodyParagraphs(alone.document());
+
+    auto writer = makeWriter();
+    writer->appendReports(true);
+    writeSample(*writer);
+    EXPECT_EQ(writer->closeReport(), QString());
+    writeSecondSample(*writer);
+    EXPECT_EQ(writer->closeReport(), QString());
+    EXPECT_TRUE(fileNames(reportsDir()).isEmpty());
+
+    QTextDocument& document = writer->document();
+    const QStringList paragraphs = bodyParagraphs(document);
+    ASSERT_GT(paragraphs.size(), firstParagraphs.size());
+    EXPECT_EQ(paragraphs.mid(0, firstParagraphs.size() - 1),
+              firstParagraphs.mid(0, firstParagraphs.size() - 1));
+    EXPECT_LT(paragraphs.indexOf(kFirstTitle), paragraphs.indexOf(kSecondTitle));
+    EXPECT_EQ(newPageParagraphs(document), QStringList{kSecondTitle});
+    EXPECT_EQ(tableCount(document), 3);
+    const QStringList images = imageNames(document);
+    ASSERT_EQ(images.size(), 2);
+    EXPECT_NE(images[0], images[1]);
+    for (const QString& name : images)
+        EXPECT_FALSE(document.resource(QTextDocument::ImageResource, QUrl(name)).isNull());
+
+    // The document is named after its first report.
+    const QString path = writer->saveDocument();
+    EXPECT_EQ(QFileInfo(path).fileName(),
+              kFirstTitle.chopped(1) + QStringLiteral(" 2024-03-05 14-07-09.odt"));
+    EXPECT_EQ(fileNames(reportsDir()), QStringList{QFileInfo(path).fileName()});
+}
+
+// One report alone, appending or not, breaks no page; so does an openReport() on the writer's
+// fresh document (the windows open their report right after making the writer).
+TEST(DocumentReportWriter, SingleReportBreaksNoPage) {
+    for (const bool appending : {false, true}) {
+        SCOPED_TRACE(appending);
+        DocumentReportWriter writer(QDir::tempPath());
+        writer.appendReports(appending);
+        writer.openReport();
+        writeSample(writer);
+        EXPECT_TRUE(newPageParagraphs(writer.document()).isEmpty());
+        EXPECT_EQ(bodyParagraphs(writer.document()).first(), kFirstTitle);
+    }
+}
+
+// A report that begins with a table or a picture, or after a report that ended inside its last
+// paragraph, still starts on a new page and leaves the earlier text whole.
+TEST(DocumentReportWriter, AppendedReportStartsOnANewPageWhateverItBeginsWith) {
+    const std::vector<std::pair<const char*, std::function<void(ReportWriter&)>>> starts = {
+        {"table",
+         [](ReportWriter& w) {
+             w.writeGridTable({{"A", "B"}, {"1", "2"}});
+         }},
+        {"picture", [](ReportWriter& w) { w.insertPicture(chart(50, 50)); }},
+        {"heading", [](ReportWriter& w) { w.writeHeading(QStringLiteral("Раздел")); }},
+    };
+    for (const auto& [name, start] : starts) {
+        SCOPED_TRACE(name);
+        DocumentReportWriter writer(QDir::tempPath());
+        writer.appendReports(true);
+        writer.openReport();
+        writer.writeGridTable({{"X", "Y"}, {"3", "4"}});
+        writer.writeText(QStringLiteral("Без конца абзаца"));
+        writer.closeReport();
+        writer.openReport();
+        start(writer);
+        writer.closeReport();
+
+        QTextDocument& document = writer.document();
+        EXPECT_EQ(tableCount(document), name == std::string("table") ? 2 : 1);
+        const QStringList paragraphs = bodyParagraphs(document);
+        EXPECT_TRUE(paragraphs.contains(QStringLiteral("Без конца абзаца")));
+        int breaks = 0;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            if (!(block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore))
+                continue;
+            ++breaks;
+            // The break comes after the first report's text and before the second's block.
+            EXPECT_EQ(block.previous().text(), QStringLiteral("Без конца абзаца"));
+            EXPECT_NE(block.text(), QStringLiteral("Без конца абзаца"));
+        }
+        EXPECT_EQ(breaks, 1);
+    }
+}
+
+// Saved as ODF and PDF, the appended document keeps every report: both titles, the new page
+// before the second, the three tables and both pictures; the PDF is a page longer.
+TEST_F(DocumentReportWriterTest, AppendedReportsAreAllSaved) {
+    if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+        GTEST_SKIP() << "unzip is not installed";
+    auto writer = makeWriter();
+    writer->appendReports(true);
+    writeSample(*writer);
+    writer->closeReport();
+    writeSecondSample(*writer);
+    writer->closeReport();
+
+    const QString odt = writer->saveDocument(m_tmp.filePath(QStringLiteral("вместе.odt")));
+    const OdfContent content = readContent(zipEntry(odt, QStringLiteral("content.xml")));
+    EXPECT_LT(content.text.indexOf(kFirstTitle), content.text.indexOf(kSecondTitle));
+    EXPECT_EQ(content.newPageParagraphs, QStringList{kSecondTitle});
+    EXPECT_EQ(content.tables.size(), 3u);
+    ASSERT_EQ(content.pictureLinks.size(), 2);
+    EXPECT_NE(content.pictureLinks[0], content.pictureLinks[1]);
+    for (const QString& link : content.pictureLinks)
+        EXPECT_FALSE(zipEntry(odt, link).isEmpty()) << link.toStdString();
+
+    const auto pdfPages = [](const QString& path) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        static const QRegularExpression page(QStringLiteral("/Type\\s*/Page\\b(?!s)"));
+        return int(QString::fromLatin1(file.readAll()).count(page));
+    };
+    DocumentReportWriter alone(m_tmp.path());
+    writeSample(alone);
+    const int alonePages = pdfPages(alone.closeReport(m_tmp.filePath(QStringLiteral("один.pdf"))));
+    EXPECT_GE(alonePages, 1);
+    EXPECT_EQ(pdfPages(writer->saveDocument(m_tmp.filePath(QStringLiteral("вместе.pdf")))),
+              alonePages + 1);
 }
 
 TEST_F(DocumentReportWriterTest, PdfDocumentIsComplete) {

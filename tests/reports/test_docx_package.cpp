@@ -63,6 +63,7 @@ struct Body {
     struct Paragraph {
         QString text, style, alignment;
         bool bold = false, italic = false;
+        bool newPage = false; // w:pageBreakBefore or a w:br of type "page"
     };
     std::vector<Paragraph> paragraphs;
     std::vector<int> tableHeaderRows; // w:tblHeader rows of each table
@@ -105,6 +106,9 @@ Body readBody(const QByteArray& xml) {
         }
         if (name == u"w:p") {
             body.paragraphs.emplace_back();
+        } else if ((name == u"w:pageBreakBefore" && value != u"0") ||
+                   (name == u"w:br" && attributes.value(QStringLiteral("w:type")) == u"page")) {
+            body.paragraphs.back().newPage = true;
         } else if (name == u"w:pStyle") {
             body.paragraphs.back().style = value;
         } else if (name == u"w:pPr") {
@@ -302,6 +306,46 @@ TEST_P(DocxReports, AreCompletePackagesWithTheirBlocks) {
 
 INSTANTIATE_TEST_SUITE_P(DocumentReportWriter, DocxReports, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Two reports appended into one document: the package holds both, the second from a new page.
+TEST(DocxReport, KeepsEveryAppendedReportEachFromANewPage) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    DocumentReportWriter writer(tmp.path());
+    writer.appendReports(true);
+    writeLongReport(writer);
+    writer.closeReport();
+    writer.openReport();
+    writer.writeTitle(QStringLiteral("Выбор аккумуляторной батареи.\r"));
+    writer.writeGridTable(arrays(2));
+    writer.insertPicture(chart(300, 200));
+    writer.closeReport();
+    QStringList ids;
+    const auto parts =
+        checkedPackage(writer.saveDocument(tmp.filePath(QStringLiteral("вместе.docx"))), ids);
+    ASSERT_TRUE(parts.count(QStringLiteral("word/document.xml")));
+    const Body body = readBody(parts.at(QStringLiteral("word/document.xml")));
+
+    QStringList titles, newPages;
+    for (const Body::Paragraph& p : body.paragraphs) {
+        if (p.style == u"Title" && !p.text.isEmpty())
+            titles << p.text;
+        if (p.newPage)
+            newPages << p.text;
+    }
+    EXPECT_EQ(titles,
+              (QStringList{QStringLiteral("Выбор солнечных панелей и формирование массивов."),
+                           QStringLiteral("Выбор аккумуляторной батареи.")}));
+    EXPECT_EQ(newPages, QStringList{QStringLiteral("Выбор аккумуляторной батареи.")});
+    EXPECT_EQ(body.tableRows, (std::vector<int>{2, 91, 3}));
+    EXPECT_EQ(body.extents.size(), 2u);
+    int media = 0;
+    for (const auto& [name, data] : parts)
+        media += name.startsWith(u"word/media/");
+    EXPECT_EQ(media, 2);
+    for (const QString& id : body.references)
+        EXPECT_TRUE(ids.contains(id)) << "no relationship " << id.toStdString();
+}
 
 // The title and the headings keep their layout; the page is A4 with 20 mm margins and its number
 // in the footer.
