@@ -25,7 +25,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSqlQuery>
 
 #include <algorithm>
 #include <array>
@@ -337,11 +336,9 @@ void raiseMinimum(Circuit circuit, double section, CableOptions& options) {
     group->value = std::max(group->value, section);
 }
 
+// The DC schedules of the current variant, as the main window counts them.
 bool hasDcLoads(TDataModule1& dm) {
-    QSqlQuery q =
-        dm.store().select(QStringLiteral("SELECT COUNT(*) FROM proj_graf12_0 WHERE Kod0 = ?"),
-                          {dm.tblProj1()[QStringLiteral("Kod")].value()});
-    return q.next() && q.value(0).toInt() > 0;
+    return dm.tbl(QStringLiteral("proj_graf12_0")).recordCount() > 0;
 }
 
 // One pass of the protection windows' choices, each circuit with the first of its kinds that

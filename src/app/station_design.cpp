@@ -12,6 +12,7 @@
 #include "solar/equal_arrays_ops.h"
 #include "solar/solar_choice_ops.h"
 #include "storage/battery_ops.h"
+#include "storage/inverter_ops.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -342,11 +343,12 @@ void addLoads(TDataModule1& dm, const DesignRequest& rq, int uses) {
     closeDispatchers(dm);
 }
 
+// The AC loads' maximum power, as the inverter window reads the loads.
 double acMaximum(TDataModule1& dm) {
-    QSqlQuery q = dm.store().select(
-        QStringLiteral("SELECT COALESCE(SUM(Pmax10min), 0) FROM proj_inv WHERE Kod0 = ?"),
-        {dm.tblProj1()[QStringLiteral("Kod")].value()});
-    return q.next() ? q.value(0).toDouble() : 0;
+    double sum = 0;
+    for (const InverterLoad& load : readInverterLoads(dm))
+        sum += load.pmax.value_or(0);
+    return sum;
 }
 
 struct Sized {
