@@ -4,8 +4,8 @@
 // schedules, the assembly drawing), and a tiny cell grown by the charge current to hundreds of
 // strings.
 
-#include "reports/battery_assembly.h"
 #include "storage/battery.h"
+#include "storage/battery_assembly.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,9 +7,9 @@
 #include "app/demo.h"
 #include "app/shell.h"
 #include "data/data_dir.h"
-#include "reports/array_scheme.h"
 #include "reports/structural_scheme.h"
 #include "reports/ui/scheme_view.h"
+#include "solar/array_scheme.h"
 
 #include <QApplication>
 #include <QSqlQuery>

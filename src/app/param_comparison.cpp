@@ -1,9 +1,9 @@
 #include "app/param_comparison.h"
 
 #include "app/variant_params.h"
+#include "document/report_writer.h"
 #include "lib/months.h"
 #include "lib/numbers.h"
-#include "reports/report_writer.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "app/variant_export.h"
 
-#include "reports/report_text.h"
+#include "document/report_text.h"
 
 namespace ses {
 

@@ -3,7 +3,7 @@
 // and value, leaving out the rows whose fields the dialog disables.
 
 #include "app/variant_params.h"
-#include "reports/report_writer.h"
+#include "document/report_writer.h"
 
 namespace ses {
 

@@ -2,8 +2,8 @@
 // The picture of the scheme view: the connection schemes of the checked panel arrays of a
 // variant, one under another and left-aligned, each with the wider gap and the annotation chosen.
 
-#include "reports/array_scheme.h"
 #include "reports/structural_scheme.h"
+#include "solar/array_scheme.h"
 
 #include <vector>
 

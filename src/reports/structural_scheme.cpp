@@ -1,7 +1,7 @@
 #include "reports/structural_scheme.h"
 
-#include "reports/array_scheme.h"
-#include "reports/battery_assembly.h"
+#include "solar/array_scheme.h"
+#include "storage/battery_assembly.h"
 
 #include <algorithm>
 #include <cmath>

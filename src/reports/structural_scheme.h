@@ -5,7 +5,7 @@
 // inverter and of the direct-current consumers. Plain values in (numbers as display texts of the
 // stored fields; an empty field gives an empty label), primitives out.
 
-#include "reports/drawing.h"
+#include "document/drawing.h"
 
 #include <vector>
 

@@ -9,7 +9,7 @@
 // Where there is nothing to draw the pane says why in place of the drawing. A drawing measured
 // otherwise (the interval picture in pixels per 5 minutes) brings its own ScaleRule.
 
-#include "reports/drawing.h"
+#include "document/drawing.h"
 
 #include <QPixmap>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "widgets/report_export.h"
 
+#include "document/document_report_writer.h"
 #include "lib/prompter.h"
-#include "reports/document_report_writer.h"
 #include "widgets/wait_cursor.h"
 
 #include <QAbstractItemModel>

@@ -5,8 +5,8 @@
 
 #include "app/demo.h"
 #include "app/ui/main_form.h"
+#include "document/recording_report_writer.h"
 #include "lib/numbers.h"
-#include "reports/recording_report_writer.h"
 #include "storage/ui/akb_form.h"
 #include "storage/ui/cmp_akb_sp_form.h"
 #include "storage/ui/tabl_akb_form.h"

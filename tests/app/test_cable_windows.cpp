@@ -5,7 +5,7 @@
 
 #include "app/demo.h"
 #include "app/ui/main_form.h"
-#include "reports/recording_report_writer.h"
+#include "document/recording_report_writer.h"
 #include "storage/cable_ops.h"
 #include "storage/ui/kabel_form.h"
 #include "widgets/bound_grid.h"

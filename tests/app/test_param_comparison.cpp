@@ -1,7 +1,7 @@
 #include "app/param_comparison.h"
 
 #include "app/variant_params.h"
-#include "reports/recording_report_writer.h"
+#include "document/recording_report_writer.h"
 
 #include <gtest/gtest.h>
 

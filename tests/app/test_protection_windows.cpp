@@ -6,8 +6,8 @@
 
 #include "app/demo.h"
 #include "app/ui/main_form.h"
+#include "document/recording_report_writer.h"
 #include "lib/numbers.h"
-#include "reports/recording_report_writer.h"
 #include "storage/protection_ops.h"
 #include "storage/ui/prot_form.h"
 #include "storage/ui/sel_prot_form.h"

@@ -7,8 +7,8 @@
 #include "app/variant_export.h"
 #include "app/variant_ops.h"
 #include "app/variant_params.h"
+#include "document/recording_report_writer.h"
 #include "lib/months.h"
-#include "reports/recording_report_writer.h"
 
 using namespace ses;
 using namespace ses::test;

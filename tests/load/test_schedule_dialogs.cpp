@@ -4,6 +4,7 @@
 #include "data/fixture.h"
 #include "lib/qt_print.h"
 
+#include "document/recording_report_writer.h"
 #include "lib/months.h"
 #include "load/ui/add_sut_gr_form.h"
 #include "load/ui/nagr_form.h"
@@ -11,7 +12,6 @@
 #include "load/ui/s_sut_form.h"
 #include "load/ui/schedule_panels.h"
 #include "load/ui/step_chart.h"
-#include "reports/recording_report_writer.h"
 #include "widgets/chart_view.h"
 #include "widgets/number_field.h"
 #include "widgets/string_grid.h"

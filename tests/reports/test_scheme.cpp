@@ -1,8 +1,8 @@
-#include "reports/array_scheme.h"
-#include "reports/battery_assembly.h"
-#include "reports/drawing.h"
+#include "document/drawing.h"
 #include "reports/solar_scheme_view.h"
 #include "reports/structural_scheme.h"
+#include "solar/array_scheme.h"
+#include "storage/battery_assembly.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "solar/controller_fixture.h"
 
-#include "reports/recording_report_writer.h"
+#include "document/recording_report_writer.h"
 #include "solar/ui/control_form.h"
 #include "solar/ui/sel_ctrl_form.h"
 #include "widgets/string_grid.h"

@@ -4,7 +4,7 @@
 
 #include "data/fixture.h"
 
-#include "reports/recording_report_writer.h"
+#include "document/recording_report_writer.h"
 #include "solar/solar_choice_ops.h"
 #include "solar/ui/mas_sp_form.h"
 #include "solar/ui/sel_sp_form.h"

@@ -4,7 +4,7 @@
 
 #include "data/data_dir.h"
 #include "data/data_module.h"
-#include "reports/recording_report_writer.h"
+#include "document/recording_report_writer.h"
 #include "storage/ui/anal_inv_form.h"
 #include "storage/ui/inv_form.h"
 #include "storage/ui/inverter_panels.h"

@@ -3,9 +3,9 @@
 
 #include "fixture.h"
 
-#include "reports/document_report_writer.h"
-#include "reports/report_error.h"
-#include "reports/report_writer.h"
+#include "document/document_report_writer.h"
+#include "document/report_error.h"
+#include "document/report_writer.h"
 #include "widgets/dialog_buttons.h"
 #include "widgets/form_rows.h"
 #include "widgets/look.h"

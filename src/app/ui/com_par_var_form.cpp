@@ -1,7 +1,7 @@
 #include "app/ui/com_par_var_form.h"
 
 #include "app/param_comparison_store.h"
-#include "reports/report_writer.h"
+#include "document/report_writer.h"
 #include "reports/variant_equipment.h"
 #include "widgets/dialog_buttons.h"
 #include "widgets/frozen_table.h"

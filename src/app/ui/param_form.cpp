@@ -1,8 +1,8 @@
 #include "app/ui/param_form.h"
 
 #include "data/data_module.h"
+#include "document/document_report_writer.h"
 #include "lib/entry.h"
-#include "reports/document_report_writer.h"
 #include "widgets/dialog_buttons.h"
 #include "widgets/number_field.h"
 #include "widgets/step_buttons.h"

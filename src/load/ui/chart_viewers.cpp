@@ -1,9 +1,9 @@
 #include "load/ui/chart_viewers.h"
 
 #include "data/data_module.h"
+#include "document/report_writer.h"
 #include "load/load_views_store.h"
 #include "load/ui/step_chart.h"
-#include "reports/report_writer.h"
 #include "widgets/chart_view.h"
 #include "widgets/dialog_buttons.h"
 #include "widgets/report_export.h"

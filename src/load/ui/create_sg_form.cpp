@@ -3,6 +3,8 @@
 #include "load/ui/consumer_commands.h"
 
 #include "data/data_module.h"
+#include "document/report_text.h"
+#include "document/report_writer.h"
 #include "lib/numbers.h"
 #include "load/ui/ep_chooser.h"
 #include "load/ui/period_form.h"
@@ -10,8 +12,6 @@
 #include "load/ui/s_sut_form.h"
 #include "load/ui/schedule_panels.h"
 #include "load/ui/step_chart.h"
-#include "reports/report_text.h"
-#include "reports/report_writer.h"
 #include "widgets/bound_grid.h"
 #include "widgets/dialog_buttons.h"
 #include "widgets/navigator.h"
@@ -224,6 +224,8 @@ public:
             "Время работы, час. - интервалы времени работы электроприемника, час.\r"));
     }
     void insertPicture(const QImage& picture) override { m_w.insertPicture(picture); }
+    void beginLandscape() override { m_w.beginLandscape(); }
+    void endLandscape() override { m_w.endLandscape(); }
     QString closeReport() override { return m_w.closeReport(); }
 
 private:

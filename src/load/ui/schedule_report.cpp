@@ -1,7 +1,7 @@
 #include "load/ui/schedule_report.h"
 
-#include "reports/report_text.h"
-#include "reports/report_writer.h"
+#include "document/report_text.h"
+#include "document/report_writer.h"
 #include "widgets/form_rows.h"
 
 namespace ses {

@@ -1,6 +1,6 @@
 #include "reports/ui/shema_form.h"
 
-#include "reports/report_writer.h"
+#include "document/report_writer.h"
 #include "reports/scheme_store.h"
 #include "reports/ui/scheme_view.h"
 #include "widgets/dialog_buttons.h"

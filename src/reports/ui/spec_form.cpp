@@ -1,6 +1,6 @@
 #include "reports/ui/spec_form.h"
 
-#include "reports/report_writer.h"
+#include "document/report_writer.h"
 #include "reports/variant_equipment.h"
 #include "widgets/dialog_buttons.h"
 #include "widgets/report_export.h"

@@ -1,7 +1,7 @@
 #include "reports/ui/test_var_form.h"
 
 #include "data/data_module.h"
-#include "reports/report_writer.h"
+#include "document/report_writer.h"
 #include "reports/variant_snapshot.h"
 #include "widgets/dialog_buttons.h"
 #include "widgets/report_export.h"

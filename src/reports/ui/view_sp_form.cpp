@@ -1,8 +1,8 @@
 #include "reports/ui/view_sp_form.h"
 
 #include "data/data_module.h"
+#include "document/report_writer.h"
 #include "lib/numbers.h"
-#include "reports/report_writer.h"
 #include "reports/scheme_store.h"
 #include "storage/wiring_store.h"
 #include "widgets/dialog_buttons.h"

@@ -4,7 +4,7 @@
 // the connectors and splitters that join the strings. It only shows; the smallest section chosen
 // here is kept for the run and used wherever a string's cable is chosen.
 
-#include "reports/drawing.h"
+#include "document/drawing.h"
 #include "reports/solar_scheme_view.h"
 #include "storage/wiring.h"
 

@@ -1,8 +1,8 @@
 #include "solar/ui/anal_sb_form.h"
 
 #include "data/data_module.h"
+#include "document/report_writer.h"
 #include "lib/numbers.h"
-#include "reports/report_writer.h"
 #include "solar/generation_store.h"
 #include "solar/ui/solar_parts.h"
 #include "widgets/chart_view.h"

@@ -1,9 +1,9 @@
 #include "solar/ui/control_form.h"
 
 #include "data/data_module.h"
+#include "document/report_text.h"
+#include "document/report_writer.h"
 #include "lib/prompter.h"
-#include "reports/report_text.h"
-#include "reports/report_writer.h"
 #include "solar/controller_limits.h"
 #include "solar/controller_limits_store.h"
 #include "solar/ui/sel_ctrl_form.h"

@@ -1,7 +1,7 @@
 #include "solar/ui/mas_sp_form.h"
 
-#include "reports/array_scheme.h"
-#include "reports/drawing.h"
+#include "document/drawing.h"
+#include "solar/array_scheme.h"
 
 #include <QPixmap>
 

@@ -3,7 +3,7 @@
 #include "data/data_module.h"
 #include "lib/numbers.h"
 #include "lib/prompter.h"
-#include "reports/array_scheme.h"
+#include "solar/array_scheme.h"
 #include "solar/solar_choice_ops.h"
 #include "widgets/candidate_model.h"
 #include "widgets/dialog_buttons.h"

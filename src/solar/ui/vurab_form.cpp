@@ -1,7 +1,7 @@
 #include "solar/ui/vurab_form.h"
 
 #include "data/data_module.h"
-#include "reports/report_writer.h"
+#include "document/report_writer.h"
 #include "solar/generation_store.h"
 #include "solar/ui/solar_parts.h"
 #include "widgets/chart_view.h"

@@ -1,11 +1,11 @@
 #include "storage/ui/akb_form.h"
 
 #include "data/data_module.h"
+#include "document/report_writer.h"
 #include "lib/months.h"
 #include "lib/numbers.h"
 #include "lib/prompter.h"
 #include "lib/usual_ranges.h"
-#include "reports/report_writer.h"
 #include "storage/ui/battery_drawing.h"
 #include "storage/ui/cmp_akb_sp_form.h"
 #include "storage/ui/tabl_akb_form.h"

@@ -4,7 +4,7 @@
 // controllers' charge current), how it discharges through the dark hours of a month, and its
 // connection scheme. The variant changes only when the main window stores the choice after "ОК".
 
-#include "reports/drawing.h"
+#include "document/drawing.h"
 #include "storage/battery_ops.h"
 #include "widgets/form_rows.h"
 

@@ -1,7 +1,7 @@
 #include "storage/ui/anal_akb_form.h"
 
 #include "data/data_module.h"
-#include "reports/report_writer.h"
+#include "document/report_writer.h"
 #include "storage/capacity_store.h"
 #include "widgets/dialog_buttons.h"
 #include "widgets/look.h"

@@ -1,7 +1,7 @@
 #include "storage/ui/battery_drawing.h"
 
 #include "lib/numbers.h"
-#include "reports/battery_assembly.h"
+#include "storage/battery_assembly.h"
 
 namespace ses {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The battery assembly being chosen, drawn by the one assembly drawing of the structural scheme.
 
-#include "reports/drawing.h"
+#include "document/drawing.h"
 #include "storage/battery.h"
 
 namespace ses {

@@ -3,7 +3,7 @@
 // battery model accepts the charge current of the panels and controllers: the figures as far as
 // the assembly grew, its drawing, and the reasoning with what to do instead.
 
-#include "reports/drawing.h"
+#include "document/drawing.h"
 #include "storage/battery.h"
 #include "widgets/form_rows.h"
 

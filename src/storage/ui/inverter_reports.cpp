@@ -1,8 +1,8 @@
 #include "storage/ui/inverter_reports.h"
 
+#include "document/report_text.h"
+#include "document/report_writer.h"
 #include "lib/numbers.h"
-#include "reports/report_text.h"
-#include "reports/report_writer.h"
 
 namespace ses {
 

@@ -1,10 +1,10 @@
 #include "storage/ui/kabel_form.h"
 
 #include "data/data_module.h"
+#include "document/report_writer.h"
 #include "lib/numbers.h"
 #include "lib/prompter.h"
 #include "lib/usual_ranges.h"
-#include "reports/report_writer.h"
 #include "storage/cable_ops.h"
 #include "widgets/bound_grid.h"
 #include "widgets/choice_column.h"

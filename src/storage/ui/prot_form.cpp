@@ -1,9 +1,9 @@
 #include "storage/ui/prot_form.h"
 
 #include "data/data_module.h"
+#include "document/report_writer.h"
 #include "lib/numbers.h"
 #include "lib/prompter.h"
-#include "reports/report_writer.h"
 #include "storage/protection_ops.h"
 #include "storage/ui/sel_prot_form.h"
 #include "widgets/bound_grid.h"

@@ -4,7 +4,7 @@
 // filter narrows ("Фильтрация аккумуляторной батареи."), with the connection scheme of the row
 // under the cursor. "ОК" hands that row back to the battery window.
 
-#include "reports/drawing.h"
+#include "document/drawing.h"
 #include "storage/battery_ops.h"
 #include "storage/battery_table.h"
 #include "widgets/filter_form.h"

@@ -1,8 +1,8 @@
 #include "storage/ui/view_akb_form.h"
 
 #include "data/data_module.h"
-#include "reports/battery_scheme.h"
-#include "reports/report_writer.h"
+#include "document/report_writer.h"
+#include "storage/battery_scheme.h"
 #include "storage/jumpers_store.h"
 #include "widgets/dialog_buttons.h"
 #include "widgets/drawing_pane.h"

@@ -5,7 +5,7 @@
 // consumers) or the jumper section that current needs, and a line saying which of the two
 // governs. It only shows; it keeps its choices between openings.
 
-#include "reports/drawing.h"
+#include "document/drawing.h"
 #include "storage/jumpers.h"
 
 #include <QDialog>

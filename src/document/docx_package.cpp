@@ -1,6 +1,6 @@
-#include "reports/docx_package.h"
+#include "document/docx_package.h"
 
-#include "reports/odf_package.h"
+#include "document/odf_package.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -4,7 +4,7 @@
 // charge current it carries or with the jumper section that current needs. The labels arrive as
 // texts (storage/jumpers.h makes them); sizes in millimetres, the scale in pixels per metre.
 
-#include "reports/drawing.h"
+#include "document/drawing.h"
 
 #include <QStringList>
 

@@ -2,7 +2,7 @@
 // A report writer that only remembers what it was given: lets tests check a window's report
 // block by block.
 
-#include "reports/report_writer.h"
+#include "document/report_writer.h"
 
 #include <QSize>
 
@@ -11,10 +11,22 @@ namespace ses {
 class RecordingReportWriter : public ReportWriter {
 public:
     struct Block {
-        enum Kind { Open, Title, Heading, Text, GridTable, PairsTable, Picture, Close } kind;
+        enum Kind {
+            Open,
+            Title,
+            Heading,
+            Text,
+            GridTable,
+            PairsTable,
+            Picture,
+            Landscape,
+            Portrait,
+            Close
+        } kind;
         QString text;                  // title, heading and text blocks
         std::vector<QStringList> rows; // tables; a pairs table has rows of label and value
         QSize pictureSize;
+        int pictureDpi = 0; // the picture's resolution, dots per inch (96 for screen pixels)
     };
 
     void openReport() override;
@@ -24,12 +36,14 @@ public:
     void writeGridTable(const std::vector<QStringList>& rows) override;
     void writePairsTable(const std::vector<std::pair<QString, QString>>& pairs) override;
     void insertPicture(const QImage& picture) override;
+    void beginLandscape() override;
+    void endLandscape() override;
     QString closeReport() override; // always empty
 
     const std::vector<Block>& blocks() const { return m_blocks; }
     // One line a block: "open", "title: <text>", "heading: <text>", "text: <text>",
-    // "grid <rows>x<columns>", "pairs <count>", "picture <width>x<height>", "close".
-    // Texts are given as written, "\r" included.
+    // "grid <rows>x<columns>", "pairs <count>", "picture <width>x<height>", "landscape",
+    // "portrait", "close". Texts are given as written, "\r" included.
     QStringList summary() const;
     void clear() { m_blocks.clear(); }
 

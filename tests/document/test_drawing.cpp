@@ -1,5 +1,5 @@
-#include "reports/array_scheme.h"
-#include "reports/drawing.h"
+#include "document/drawing.h"
+#include "solar/array_scheme.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>

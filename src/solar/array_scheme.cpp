@@ -1,4 +1,4 @@
-#include "reports/array_scheme.h"
+#include "solar/array_scheme.h"
 
 #include "lib/numbers.h"
 

@@ -1,4 +1,4 @@
-#include "reports/recording_report_writer.h"
+#include "document/recording_report_writer.h"
 
 #include <algorithm>
 
@@ -33,7 +33,15 @@ void RecordingReportWriter::writePairsTable(const std::vector<std::pair<QString,
 }
 
 void RecordingReportWriter::insertPicture(const QImage& picture) {
-    add({Block::Picture, {}, {}, picture.size()});
+    add({Block::Picture, {}, {}, picture.size(), qRound(picture.dotsPerMeterX() * 0.0254)});
+}
+
+void RecordingReportWriter::beginLandscape() {
+    add({Block::Landscape, {}, {}, {}});
+}
+
+void RecordingReportWriter::endLandscape() {
+    add({Block::Portrait, {}, {}, {}});
 }
 
 QString RecordingReportWriter::closeReport() {
@@ -71,6 +79,12 @@ QStringList RecordingReportWriter::summary() const {
             lines << QStringLiteral("picture %1x%2")
                          .arg(block.pictureSize.width())
                          .arg(block.pictureSize.height());
+            break;
+        case Block::Landscape:
+            lines << QStringLiteral("landscape");
+            break;
+        case Block::Portrait:
+            lines << QStringLiteral("portrait");
             break;
         case Block::Close:
             lines << QStringLiteral("close");

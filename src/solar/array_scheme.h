@@ -3,7 +3,7 @@
 // and a minus bus below) and the placement of its panels on a site. Sizes in millimetres and
 // metres, the scale in pixels per metre; numbers arrive as display texts, formatted by the caller.
 
-#include "reports/drawing.h"
+#include "document/drawing.h"
 
 #include <functional>
 

@@ -10,8 +10,8 @@
 //     writeSecond(writer); // openReport() ... closeReport(), from a new page
 //     writer.saveDocument();
 
-#include "reports/report_error.h"
-#include "reports/report_writer.h"
+#include "document/report_error.h"
+#include "document/report_writer.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -45,6 +45,8 @@ public:
     void writeGridTable(const std::vector<QStringList>& rows) override;
     void writePairsTable(const std::vector<std::pair<QString, QString>>& pairs) override;
     void insertPicture(const QImage& picture) override;
+    void beginLandscape() override;
+    void endLandscape() override;
     // Ends the report. One report at a time (the default): saves the document as saveDocument()
     // does and returns the path. Appending reports: saves nothing and returns an empty path.
     QString closeReport() override;
@@ -66,6 +68,13 @@ public:
     // "<reports folder>/<document's first title> yyyy-MM-dd HH-mm-ss.odt" (".docx", ".pdf"), with "
     // (2)", " (3)"... added instead of replacing an existing file.
     QString proposedPath() const;
+
+    // A line at the top of every page of the document (the project and the variant).
+    void setPageHeader(const QString& text) { m_pageHeader = text; }
+    QString pageHeader() const { return m_pageHeader; }
+    // The contents of the document at this point: the title of every report written after it,
+    // with its page number.
+    void writeContents();
 
     QTextDocument& document() { return *m_document; }
     QString reportsDir() const { return m_reportsDir; }
@@ -103,6 +112,7 @@ private:
     bool m_appending = false;
     bool m_newPagePending = false; // the report opened has written nothing yet, on a new page
     std::vector<Table> m_tables;
+    QString m_pageHeader;
 };
 
 } // namespace ses

@@ -1,4 +1,4 @@
-#include "reports/odf_package.h"
+#include "document/odf_package.h"
 
 #include <QRegularExpression>
 #include <QSet>

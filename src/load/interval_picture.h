@@ -4,8 +4,8 @@
 // scale; the time axis caption and the legend below. An hour is 12 * scale pixels (scale pixels
 // per 5 minutes) after a 10-pixel margin, as load/load_totals.h converts the time.
 
+#include "document/drawing.h"
 #include "load/load_totals.h"
-#include "reports/drawing.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 // The interval picture of the consumers: bars, shaded dark periods, the hour scale, the bound of
 // the scale.
 
-#include "reports/interval_picture.h"
+#include "load/interval_picture.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "reports/drawing.h"
+#include "document/drawing.h"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -1,5 +1,5 @@
+#include "document/recording_report_writer.h"
 #include "lib/qt_print.h"
-#include "reports/recording_report_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
+#include "document/document_report_writer.h"
 #include "lib/qt_print.h"
-#include "reports/document_report_writer.h"
 
 #include <QDir>
 #include <QFile>

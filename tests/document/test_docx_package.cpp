@@ -2,8 +2,8 @@
 // carries the tables, header rows, pictures and paragraph layout, and a word processor lays it out
 // on as many pages as the ODF text of the same report.
 
-#include "reports/document_report_writer.h"
-#include "reports/odf_package.h"
+#include "document/document_report_writer.h"
+#include "document/odf_package.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 // formatted by the caller), primitives and the two terminal positions out. The battery choice
 // shows it on its own; the structural scheme hangs it under the arrays.
 
-#include "reports/drawing.h"
+#include "document/drawing.h"
 
 namespace ses {
 

@@ -1,7 +1,7 @@
-#include "reports/document_report_writer.h"
+#include "document/document_report_writer.h"
 
-#include "reports/docx_package.h"
-#include "reports/odf_package.h"
+#include "document/docx_package.h"
+#include "document/odf_package.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -195,6 +195,19 @@ void DocumentReportWriter::openReport() {
         m_cursor.insertBlock(blockFormat(Qt::AlignLeft), charFormat(kTextPoints));
     m_newPagePending = true;
     breakPageIfStarting();
+}
+
+// Until the packages lay out landscape pages, a landscape part is set on pages of its own.
+void DocumentReportWriter::beginLandscape() {
+    m_newPagePending = true;
+}
+
+void DocumentReportWriter::endLandscape() {
+    m_newPagePending = true;
+}
+
+void DocumentReportWriter::writeContents() {
+    writeHeading(QStringLiteral("Содержание\r"));
 }
 
 void DocumentReportWriter::breakPageIfStarting() {

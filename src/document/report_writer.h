@@ -24,6 +24,10 @@ public:
     // A two-column table of labels and values.
     virtual void writePairsTable(const std::vector<std::pair<QString, QString>>& pairs) = 0;
     virtual void insertPicture(const QImage& picture) = 0;
+    // The blocks written between them go on pages of their own turned to landscape (a wide
+    // scheme); what follows endLandscape() starts a portrait page again.
+    virtual void beginLandscape() = 0;
+    virtual void endLandscape() = 0;
     // Finishes the report; returns the path of the written document (empty for a recording).
     virtual QString closeReport() = 0;
 };

@@ -1,4 +1,4 @@
-#include "reports/battery_scheme.h"
+#include "storage/battery_scheme.h"
 
 #include "lib/numbers.h"
 

@@ -1,4 +1,4 @@
-#include "reports/interval_picture.h"
+#include "load/interval_picture.h"
 
 #include <algorithm>
 #include <cmath>

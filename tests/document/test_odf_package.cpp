@@ -1,8 +1,8 @@
 // The repairs that give exported tables their borders, their header rows and unbroken rows in a
 // word processor.
 
-#include "reports/document_report_writer.h"
-#include "reports/odf_package.h"
+#include "document/document_report_writer.h"
+#include "document/odf_package.h"
 
 #include <QFile>
 #include <QTemporaryDir>

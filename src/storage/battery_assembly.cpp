@@ -1,6 +1,6 @@
-#include "reports/battery_assembly.h"
+#include "storage/battery_assembly.h"
 
-#include "reports/array_scheme.h"
+#include "solar/array_scheme.h"
 
 #include <algorithm>
 #include <cmath>
