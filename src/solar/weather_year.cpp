@@ -299,16 +299,29 @@ double nextDailyClearness(const MarkovMatrix& m, double today, Random& random) {
 
 // ---------------------------------------------------------------- hours
 
+namespace {
+
+// Aguiar and Collares-Pereira (1992), the parametrisations of the mean and of the standard
+// deviation of the hourly clearness index by the day's Kt and the sun's altitude: the day's
+// coefficients.
+struct TagCoefficients {
+    double lambda, epsilon, kappa, a, b;
+    explicit TagCoefficients(double kt)
+        : lambda(-0.19 + 1.12 * kt + 0.24 * std::exp(-8 * kt)),
+          epsilon(0.32 - 1.6 * (kt - 0.5) * (kt - 0.5)),
+          kappa(0.19 + 2.27 * kt * kt - 2.51 * kt * kt * kt),
+          a(0.14 * std::exp(-20 * (kt - 0.35) * (kt - 0.35))),
+          b(3 * (kt - 0.45) * (kt - 0.45) + 16 * kt * kt * kt * kt * kt) {}
+    TagHourStats at(double sinAltitude) const {
+        const double s = std::max(sinAltitude, 0.01);
+        return {lambda + epsilon * std::exp(-kappa / s), a * std::exp(b * (1 - s))};
+    }
+};
+
+} // namespace
+
 TagHourStats tagHourStats(double kt, double sinAltitude) {
-    // Aguiar and Collares-Pereira (1992), the parametrisations of the mean and of the standard
-    // deviation of the hourly clearness index by the day's Kt and the sun's altitude.
-    const double s = std::max(sinAltitude, 0.01);
-    const double lambda = -0.19 + 1.12 * kt + 0.24 * std::exp(-8 * kt);
-    const double epsilon = 0.32 - 1.6 * (kt - 0.5) * (kt - 0.5);
-    const double kappa = 0.19 + 2.27 * kt * kt - 2.51 * kt * kt * kt;
-    const double a = 0.14 * std::exp(-20 * (kt - 0.35) * (kt - 0.35));
-    const double b = 3 * (kt - 0.45) * (kt - 0.45) + 16 * std::pow(kt, 5);
-    return {lambda + epsilon * std::exp(-kappa / s), a * std::exp(b * (1 - s))};
+    return TagCoefficients(kt).at(sinAltitude);
 }
 
 double tagAutocorrelation(double kt) {
@@ -327,6 +340,7 @@ TagDay tagDay(double latitude, int dayOfYear, double kt, Random& random) {
     const double ws = rad(sky::sunsetHourAngle(latitude, sky::declination(dayOfYear)));
     const double normal = sky::extraterrestrialNormal(dayOfYear);
     const double sinSin = std::sin(phi) * std::sin(delta), cosCos = std::cos(phi) * std::cos(delta);
+    const TagCoefficients coefficients(kt);
     const double rho = tagAutocorrelation(kt);
     const double spread = std::sqrt(1 - rho * rho);
     std::optional<double> previous;
@@ -344,7 +358,7 @@ TagDay tagDay(double latitude, int dayOfYear, double kt, Random& random) {
         const double wm = (w1 + w2) / 2;
         const double sinAlt = std::max(sinSin + cosCos * std::cos(wm), 0.0);
         d.sinAltitude[size_t(h)] = sinAlt;
-        const TagHourStats st = tagHourStats(kt, sinAlt);
+        const TagHourStats st = coefficients.at(sinAlt);
         const double limit = tagClearSkyLimit(12 + wm * 12 / kPi);
         d.limit[size_t(h)] = limit;
         // The first sunlit hour starts the autoregression from its stationary distribution.
@@ -428,6 +442,10 @@ WeatherYear syntheticYear(const SiteMonths& site, int regionKey, int year) {
     }
 
     // The diffuse part, each day's clearness and the air temperature.
+    std::array<double, 24> share{};
+    for (int h = 0; h < 24; ++h)
+        share[size_t(h)] = temperatureShare(h + 0.5) - 0.44;
+    const double sp = std::sin(rad(site.latitude)), cp = std::cos(rad(site.latitude));
     for (int d = 0; d < kDaysInYear; ++d) {
         double sum = 0;
         for (int h = 0; h < 24; ++h)
@@ -436,17 +454,19 @@ WeatherYear syntheticYear(const SiteMonths& site, int regionKey, int year) {
         const double mean = site.temperature[size_t(monthOfDay(d))];
         const double delta = sky::declination(d + 1);
         const double ws = sky::sunsetHourAngle(site.latitude, delta);
+        const double sd = std::sin(rad(delta)), cd = std::cos(rad(delta));
         for (int h = 0; h < 24; ++h) {
             WeatherHour& hour = y.hours[size_t(d * 24 + h)];
-            hour.temperature = mean + range * (temperatureShare(h + 0.5) - 0.44);
+            hour.temperature = mean + range * share[size_t(h)];
             if (hour.ghi <= 0) {
                 hour.dhi = 0;
                 continue;
             }
-            // The sun at the middle of the hour's sunlit part.
+            // The sun at the middle of the hour's sunlit part (Duffie & Beckman eq. 1.6.5).
             const double w1 = std::max(15.0 * (h - 12), -ws), w2 = std::min(15.0 * (h - 11), ws);
-            const sky::SunPosition sun = sky::sunPosition(site.latitude, d + 1, (w1 + w2) / 2);
-            hour.dhi = sky::erbsSplit(hour.ghi, sun.zenith, d + 1).dhi;
+            const double cz =
+                std::clamp(sp * sd + cp * cd * std::cos(rad((w1 + w2) / 2)), -1.0, 1.0);
+            hour.dhi = sky::erbsSplit(hour.ghi, std::acos(cz) * 180 / kPi, d + 1).dhi;
         }
     }
     return y;

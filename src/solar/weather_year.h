@@ -63,8 +63,12 @@ struct SiteMonths {
     std::array<double, 12> temperature{}; // Tsred, mean air temperature, degrees C
 };
 
+// How many synthetic years a site gets unless the program's settings say otherwise.
+inline constexpr int kDefaultSyntheticYears = 20;
+
 // Synthetic year number `year` (1, 2, ...) of the region with key `regionKey`: the same inputs
-// give the same hours on every run and every platform with IEEE doubles.
+// give the same hours on every run (the random numbers come from Random below, not from the
+// standard library's engines and distributions).
 WeatherYear syntheticYear(const SiteMonths& site, int regionKey, int year);
 
 // The twelve monthly means of a year's hours (the month's mean daily global horizontal
