@@ -2,6 +2,7 @@
 
 #include "document/docx_package.h"
 #include "document/odf_package.h"
+#include "document/paged_document.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -38,12 +39,11 @@ constexpr qreal kCellPoints = 10;
 constexpr qreal kCellPadding = 2;    // document pixels
 constexpr qreal kBorderWidth = 1;    // document pixels
 constexpr qreal kPixelsPerInch = 96; // document pixels, as the text layout and the ODF writer
-constexpr qreal kPageMarginMm = 20;
-// A4 minus both margins.
-constexpr qreal kTextWidthMm = 210 - 2 * kPageMarginMm;
-constexpr qreal kTextWidthPoints = kTextWidthMm / 25.4 * 72;
-constexpr qreal kTextWidthPixels = kTextWidthMm / 25.4 * kPixelsPerInch;
+constexpr PageGeometry kPage{210, 297, 20};
 constexpr int kMaxTitleChars = 80;
+// A picture of this resolution or more is a print rendering set at its real size; below it, one
+// image pixel is a screen pixel.
+constexpr qreal kPrintDotsPerInch = 120;
 
 QTextCharFormat charFormat(qreal points, bool bold = false, bool italic = false) {
     QTextCharFormat format;
@@ -70,11 +70,26 @@ QStringList paragraphsOf(QString text) {
     return text.split(u'\r');
 }
 
-// Lines in a table cell: a cell may hold several lines but never a tab-stop jump out of it.
+// Lines in a table cell: a cell may hold several lines, broken within its one paragraph (a
+// paragraph break would make the ODF writer split the cell in two), but never a tab-stop jump out
+// of it.
 QString cellText(QString text) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
+    text.replace(u'\r', QChar::LineSeparator);
+    text.replace(u'\n', QChar::LineSeparator);
     return text;
+}
+
+// The empty paragraph right below a table.
+bool rightBelowTable(const QTextBlock& block) {
+    return block.length() == 1 && block.previous().isValid() &&
+           QTextCursor(block.previous()).currentTable() && !QTextCursor(block).currentTable();
+}
+
+void setUpPdf(QPdfWriter& pdf) {
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    // The pages paint their header and number in the margins themselves.
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
 // A number as the program writes it: "12", "-0,5", "1 250,75" (digits grouped by spaces).
@@ -94,7 +109,8 @@ struct FittedColumns {
 // "автоматиче-ский") and the rest of the width is shared in proportion to what the columns lack
 // of their widest lines; where even the widest words overrun it (the fourteen columns of the
 // monthly table), the table is set a point or two smaller first.
-FittedColumns fittedColumns(const std::vector<QStringList>& rows, int columns) {
+FittedColumns fittedColumns(const std::vector<QStringList>& rows, int columns,
+                            qreal textWidthPoints) {
     QImage pointDevice(1, 1, QImage::Format_RGB32);
     const int dotsPerMeter = qRound(72 / 0.0254);
     pointDevice.setDotsPerMeterX(dotsPerMeter);
@@ -117,7 +133,7 @@ FittedColumns fittedColumns(const std::vector<QStringList>& rows, int columns) {
         least.assign(columns, extra);
         for (const QStringList& row : rows) {
             for (int c = 0; c < std::min<int>(columns, row.size()); ++c) {
-                for (const QString& line : cellText(row[c]).split(u'\n')) {
+                for (const QString& line : cellText(row[c]).split(QChar::LineSeparator)) {
                     wanted[c] = std::max(wanted[c], width(line));
                     for (const QString& word : line.split(u' ', Qt::SkipEmptyParts))
                         least[c] = std::max(least[c], width(word));
@@ -126,17 +142,17 @@ FittedColumns fittedColumns(const std::vector<QStringList>& rows, int columns) {
         }
         const qreal wantedTotal = sum(wanted);
         const qreal leastTotal = sum(least);
-        if (wantedTotal <= kTextWidthPoints)
+        if (wantedTotal <= textWidthPoints)
             return {points, wanted};
-        if (leastTotal <= kTextWidthPoints) {
-            const qreal share = (kTextWidthPoints - leastTotal) / (wantedTotal - leastTotal);
+        if (leastTotal <= textWidthPoints) {
+            const qreal share = (textWidthPoints - leastTotal) / (wantedTotal - leastTotal);
             for (int c = 0; c < columns; ++c)
                 least[c] += (wanted[c] - least[c]) * share;
             return {points, least};
         }
     }
     // Too many columns for the page at any size: the smallest, words broken where they must.
-    const qreal scale = kTextWidthPoints / sum(least);
+    const qreal scale = textWidthPoints / sum(least);
     for (qreal& w : least)
         w *= scale;
     return {kCellPoints - 2, least};
@@ -182,9 +198,19 @@ void DocumentReportWriter::startDocument() {
     m_firstTitle.clear();
     m_hasTitle = false;
     m_pictureCount = 0;
+    m_landscape = false;
+    m_pendingTurn = PageTurn::None;
+    m_titlePending = false;
+    m_contentsAt = -1;
+    m_contentsLines = 0;
+}
+
+qreal DocumentReportWriter::textWidthPixels() const {
+    return kPage.textWidthMm(m_landscape) / 25.4 * kPixelsPerInch;
 }
 
 void DocumentReportWriter::openReport() {
+    m_titlePending = true;
     // A report opened on a document nothing was written into (the writer's own, or one whose
     // reports wrote nothing) simply starts it.
     if (m_document->isEmpty())
@@ -197,25 +223,112 @@ void DocumentReportWriter::openReport() {
     breakPageIfStarting();
 }
 
-// Until the packages lay out landscape pages, a landscape part is set on pages of its own.
 void DocumentReportWriter::beginLandscape() {
-    m_newPagePending = true;
+    startPart(PageTurn::Landscape);
 }
 
 void DocumentReportWriter::endLandscape() {
-    m_newPagePending = true;
+    startPart(PageTurn::Portrait);
 }
 
-void DocumentReportWriter::writeContents() {
-    writeHeading(QStringLiteral("Содержание\r"));
+void DocumentReportWriter::startPart(PageTurn turn) {
+    const bool landscape = turn == PageTurn::Landscape;
+    if (landscape == m_landscape)
+        return; // turned so already
+    m_landscape = landscape;
+    if (m_cursor.block().length() > 1 || QTextCursor(m_cursor.block()).currentTable())
+        m_cursor.insertBlock(blockFormat(Qt::AlignLeft), charFormat(kTextPoints));
+    // A document that begins with a landscape part has no page to break.
+    m_newPagePending = !m_document->isEmpty() || m_pendingTurn != PageTurn::None;
+    m_pendingTurn = turn;
+    breakPageIfStarting();
 }
 
 void DocumentReportWriter::breakPageIfStarting() {
-    if (!m_newPagePending)
+    if (!m_newPagePending && m_pendingTurn == PageTurn::None)
         return;
-    QTextBlockFormat newPage;
-    newPage.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-    m_cursor.mergeBlockFormat(newPage);
+    QTextBlockFormat format = m_cursor.blockFormat();
+    if (m_newPagePending)
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    BlockRole role = blockRole(format);
+    role.turn = m_pendingTurn;
+    setBlockRole(format, role);
+    m_cursor.setBlockFormat(format);
+}
+
+void DocumentReportWriter::setRole(const QTextBlock& block,
+                                   const std::function<void(BlockRole&)>& change) {
+    QTextBlockFormat format = block.blockFormat();
+    BlockRole role = blockRole(format);
+    change(role);
+    setBlockRole(format, role);
+    QTextCursor(block).setBlockFormat(format);
+}
+
+void DocumentReportWriter::writeContents() {
+    if (m_contentsAt >= 0)
+        return;
+    writeParagraphs(QStringLiteral("Содержание\r"), blockFormat(Qt::AlignHCenter),
+                    charFormat(kTextPoints, true));
+    // One line to begin with, filled in when the document is saved.
+    QTextBlockFormat line = blockFormat(Qt::AlignLeft);
+    line.setTabPositions({QTextOption::Tab(textWidthPixels() - 1, QTextOption::RightTab)});
+    setBlockRole(line, {0, PageTurn::None, false, true});
+    m_cursor.setBlockFormat(line);
+    m_cursor.setBlockCharFormat(charFormat(kTextPoints));
+    m_contentsAt = m_cursor.block().position();
+    m_contentsLines = 1;
+    m_cursor.insertBlock(blockFormat(Qt::AlignLeft), charFormat(kTextPoints));
+}
+
+QStringList DocumentReportWriter::contentsTitles() const {
+    QStringList titles;
+    for (const BodyItem& item : bodyItems(*m_document)) {
+        if (item.block.isValid() && item.block.position() > m_contentsAt &&
+            blockRole(item.block.blockFormat()).outlineLevel == 1)
+            titles << item.block.text().simplified();
+    }
+    return titles;
+}
+
+void DocumentReportWriter::writeContentsLines(const QStringList& titles,
+                                              const std::vector<int>& pages) {
+    QTextCursor cursor(m_document.get());
+    cursor.setPosition(m_contentsAt);
+    const QTextBlock last =
+        m_document->findBlockByNumber(cursor.block().blockNumber() + m_contentsLines - 1);
+    cursor.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    const QTextBlockFormat line = cursor.blockFormat();
+    const QTextCharFormat chars = charFormat(kTextPoints);
+    for (qsizetype i = 0; i < titles.size(); ++i) {
+        if (i > 0)
+            cursor.insertBlock(line, chars);
+        cursor.insertText(titles[i] + u'\t' + QString::number(pages[i]), chars);
+    }
+    m_contentsLines = std::max<int>(1, static_cast<int>(titles.size()));
+}
+
+// The page numbers come from the PDF's layout, the contents' own lines included: laid out with the
+// numbers of the previous pass until they no longer change.
+void DocumentReportWriter::fillContents() {
+    if (m_contentsAt < 0)
+        return;
+    const QStringList titles = contentsTitles();
+    std::vector<int> pages(titles.size(), 0);
+    for (int pass = 0; pass < 4; ++pass) {
+        writeContentsLines(titles, pages);
+        QBuffer sink;
+        sink.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&sink);
+        setUpPdf(pdf);
+        std::vector<int> laid = PagedDocument(*m_document, pdf, kPage).titlePages();
+        // The titles before the contents (a title page's) are not listed.
+        laid.erase(laid.begin(), laid.end() - std::min(laid.size(), pages.size()));
+        if (laid == pages)
+            return;
+        pages = std::move(laid);
+    }
 }
 
 void DocumentReportWriter::writeTitle(const QString& text) {
@@ -223,7 +336,17 @@ void DocumentReportWriter::writeTitle(const QString& text) {
         m_hasTitle = true;
         m_firstTitle = text;
     }
+    const int from = m_cursor.blockNumber();
     writeParagraphs(text, blockFormat(Qt::AlignHCenter), charFormat(kTextPoints, true));
+    // The report's title proper, listed in the contents: the first paragraph of its first title.
+    for (QTextBlock block = m_document->findBlockByNumber(from);
+         m_titlePending && block.isValid() && block.blockNumber() <= m_cursor.blockNumber();
+         block = block.next()) {
+        if (!block.text().trimmed().isEmpty()) {
+            setRole(block, [](BlockRole& role) { role.outlineLevel = 1; });
+            m_titlePending = false;
+        }
+    }
 }
 
 void DocumentReportWriter::writeHeading(const QString& text) {
@@ -231,14 +354,12 @@ void DocumentReportWriter::writeHeading(const QString& text) {
     // it, as the headings that begin with "\r" leave themselves. (A note below a table, written as
     // text, stays close to it.)
     const QTextBlock block = m_cursor.block();
-    const bool belowTable = !m_newPagePending && block.length() == 1 && !text.startsWith(u'\r') &&
-                            block.previous().isValid() &&
-                            QTextCursor(block.previous()).currentTable() &&
-                            !QTextCursor(block).currentTable();
+    const bool belowTable = !m_newPagePending && !text.startsWith(u'\r') && rightBelowTable(block);
     // Lines kept together mark a heading for the package repair, which keeps it with what follows
     // (keepHeadingsWithNext).
     QTextBlockFormat heading = blockFormat(Qt::AlignLeft);
     heading.setNonBreakableLines(true);
+    setBlockRole(heading, {2, PageTurn::None, true, false});
     writeParagraphs(text, heading, charFormat(kTextPoints, true, true));
     if (belowTable) {
         QTextBlockFormat room;
@@ -248,7 +369,19 @@ void DocumentReportWriter::writeHeading(const QString& text) {
 }
 
 void DocumentReportWriter::writeText(const QString& text) {
+    const QTextBlock block = m_cursor.block();
+    const bool note =
+        !m_newPagePending && rightBelowTable(block) && !paragraphsOf(text)[0].isEmpty();
     writeParagraphs(text, blockFormat(Qt::AlignLeft), charFormat(kTextPoints));
+    if (!note)
+        return;
+    // A note right below a table keeps with it, its lines with one another.
+    if (QTextTable* table = QTextCursor(block.previous()).currentTable())
+        keepTableWithNext(*table);
+    for (QTextBlock line = block;
+         line.next().isValid() && !line.next().text().isEmpty() && line != m_cursor.block();
+         line = line.next())
+        setRole(line, [](BlockRole& role) { role.keepWithNext = true; });
 }
 
 void DocumentReportWriter::writeParagraphs(const QString& text, const QTextBlockFormat& block,
@@ -264,6 +397,7 @@ void DocumentReportWriter::writeParagraphs(const QString& text, const QTextBlock
             m_cursor.setBlockCharFormat(chars);
             breakPageIfStarting();
             m_newPagePending = false;
+            m_pendingTurn = PageTurn::None;
         }
         if (!paragraphs[i].isEmpty())
             m_cursor.insertText(paragraphs[i], chars);
@@ -309,9 +443,11 @@ void DocumentReportWriter::writeTable(const std::vector<QStringList>& rows, int 
         m_cursor.deletePreviousChar();
     }
     m_newPagePending = false;
+    m_pendingTurn = PageTurn::None;
     QTextTable* table = m_cursor.insertTable(static_cast<int>(rows.size()), columns, format);
+    numberTable(*table, static_cast<int>(m_tables.size()) + 1);
 
-    FittedColumns fitted = fittedColumns(rows, columns);
+    FittedColumns fitted = fittedColumns(rows, columns, kPage.textWidthMm(m_landscape) / 25.4 * 72);
     const QTextCharFormat chars = charFormat(fitted.fontPoints);
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         for (int c = 0; c < columns; ++c) {
@@ -334,7 +470,7 @@ void DocumentReportWriter::writeTable(const std::vector<QStringList>& rows, int 
                 cell.insertText(cellText(text), chars);
         }
     }
-    m_tables.push_back({table, std::move(fitted.widths), headerRows});
+    m_tables.push_back({table, std::move(fitted.widths)});
 
     m_cursor.movePosition(QTextCursor::End);
 }
@@ -346,15 +482,24 @@ void DocumentReportWriter::insertPicture(const QImage& picture) {
         breakPageIfStarting();
     }
     m_newPagePending = false;
+    m_pendingTurn = PageTurn::None;
     if (!picture.isNull()) {
         const QString name = QStringLiteral("report-picture-%1.png").arg(++m_pictureCount);
         m_document->addResource(QTextDocument::ImageResource, QUrl(name), picture);
         QTextImageFormat image;
         image.setName(name);
-        // Wider pictures are scaled down to the text width of the page.
-        const qreal scale = std::min<qreal>(1, kTextWidthPixels / picture.width());
-        image.setWidth(picture.width() * scale);
-        image.setHeight(picture.height() * scale);
+        // Document pixels (96 an inch) of an image pixel.
+        const auto pixels = [](int dotsPerMeter) {
+            const qreal dotsPerInch = dotsPerMeter * 0.0254;
+            return dotsPerInch >= kPrintDotsPerInch ? kPixelsPerInch / dotsPerInch : qreal(1);
+        };
+        const qreal width = picture.width() * pixels(picture.dotsPerMeterX());
+        const qreal height = picture.height() * pixels(picture.dotsPerMeterY());
+        // Larger pictures are scaled down to the text of the page.
+        const qreal textHeight = kPage.textHeightMm(m_landscape) / 25.4 * kPixelsPerInch;
+        const qreal scale = std::min<qreal>({1, textWidthPixels() / width, textHeight / height});
+        image.setWidth(width * scale);
+        image.setHeight(height * scale);
         m_cursor.insertImage(image);
     }
     m_cursor.insertBlock(blockFormat(Qt::AlignLeft), charFormat(kTextPoints));
@@ -419,6 +564,13 @@ QString DocumentReportWriter::save(const QString& path, Format format) {
         throw failure(QStringLiteral("это папка"));
     // The document is built in memory (the writers close their device when done), then goes
     // to a temporary file and takes its name only when completely written.
+    fillContents();
+    // A report or part opened last that wrote nothing would leave an empty page at the end: its
+    // paragraph breaks no page until something is written into it.
+    const QTextBlockFormat pending = m_cursor.blockFormat();
+    const bool emptyEnd = m_newPagePending && m_cursor.block().length() == 1;
+    if (emptyEnd)
+        m_cursor.setBlockFormat(blockFormat(Qt::AlignLeft));
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     bool written = false;
@@ -433,6 +585,8 @@ QString DocumentReportWriter::save(const QString& path, Format format) {
         written = writePdf(buffer);
         break;
     }
+    if (emptyEnd)
+        m_cursor.setBlockFormat(pending);
     if (!written)
         throw failure(QStringLiteral("документ не сформирован"));
 
@@ -467,16 +621,13 @@ bool DocumentReportWriter::writeOdf(QIODevice& device) {
     package.open(QIODevice::WriteOnly);
     QTextDocumentWriter writer(&package, "odf");
     const bool ok = writer.write(m_document.get());
+    // The styles the writer named after the formats, read before the formats change back.
+    const OdfPages pages = odfPages(*m_document, m_pageHeader, kPage);
     for (auto& [table, format] : saved)
         table->setFormat(format);
     if (!ok)
         return false;
-    std::vector<int> headerRows; // of the tables in the document, in their order
-    for (const Table& entry : m_tables) {
-        if (entry.table)
-            headerRows.push_back(entry.headerRows);
-    }
-    const QByteArray fixed = repairedPackage(package.data(), headerRows);
+    const QByteArray fixed = repairedPackage(package.data(), pages);
     return device.write(fixed) == fixed.size();
 }
 
@@ -484,47 +635,20 @@ bool DocumentReportWriter::writeDocx(QIODevice& device) {
     std::vector<DocxTableLayout> tables;
     for (const Table& entry : m_tables) {
         if (entry.table)
-            tables.push_back({entry.table, entry.columnPoints, entry.headerRows});
+            tables.push_back({entry.table, entry.columnPoints});
     }
     const QByteArray package =
-        docxPackage(*m_document, tables, m_firstTitle.simplified(), {210, 297, kPageMarginMm});
+        docxPackage(*m_document, tables, {m_firstTitle.simplified(), m_pageHeader}, kPage);
     return device.write(package) == package.size();
 }
 
 bool DocumentReportWriter::writePdf(QIODevice& device) {
     QPdfWriter pdf(&device);
-    pdf.setPageSize(QPageSize(QPageSize::A4));
-    pdf.setPageMargins(QMarginsF(kPageMarginMm, kPageMarginMm, kPageMarginMm, kPageMarginMm),
-                       QPageLayout::Millimeter);
+    setUpPdf(pdf);
     pdf.setTitle(m_firstTitle.simplified());
     pdf.setCreator(QStringLiteral("Tovrel SES"));
-
-    // Laid out on a copy for the printed page: the page rectangle inside the margins is the
-    // whole body (QTextDocument::print would add margins of its own).
-    const std::unique_ptr<QTextDocument> pages(m_document->clone());
-    QPainter painter;
-    if (!painter.begin(&pdf))
-        return false;
-    pages->documentLayout()->setPaintDevice(&pdf);
-    QTextFrameFormat root = pages->rootFrame()->frameFormat();
-    root.setMargin(0);
-    pages->rootFrame()->setFrameFormat(root);
-    const QSizeF body = pdf.pageLayout().paintRectPixels(pdf.resolution()).size();
-    pages->setPageSize(body);
-
-    for (int page = 0; page < pages->pageCount(); ++page) {
-        if (page > 0)
-            pdf.newPage();
-        QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = QRectF(QPointF(0, page * body.height()), body);
-        context.palette.setColor(QPalette::Text, Qt::black);
-        painter.save();
-        painter.translate(0, -page * body.height());
-        painter.setClipRect(context.clip);
-        pages->documentLayout()->draw(&painter, context);
-        painter.restore();
-    }
-    return painter.end() && device.size() > 0;
+    const PagedDocument pages(*m_document, pdf, kPage);
+    return pages.print(pdf, m_pageHeader) && device.size() > 0;
 }
 
 } // namespace ses

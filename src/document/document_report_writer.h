@@ -10,6 +10,7 @@
 //     writeSecond(writer); // openReport() ... closeReport(), from a new page
 //     writer.saveDocument();
 
+#include "document/page_roles.h"
 #include "document/report_error.h"
 #include "document/report_writer.h"
 
@@ -44,6 +45,10 @@ public:
     void writeText(const QString& text) override;
     void writeGridTable(const std::vector<QStringList>& rows) override;
     void writePairsTable(const std::vector<std::pair<QString, QString>>& pairs) override;
+    // A picture whose image carries its resolution (dots per metre of 200 dpi or more, a print
+    // rendering) is set at its real size; one of screen resolution pixel for pixel as the page
+    // shows 96 dpi. Never wider than the text of the page (of a landscape page in a landscape
+    // part), nor taller.
     void insertPicture(const QImage& picture) override;
     void beginLandscape() override;
     void endLandscape() override;
@@ -69,11 +74,15 @@ public:
     // (2)", " (3)"... added instead of replacing an existing file.
     QString proposedPath() const;
 
-    // A line at the top of every page of the document (the project and the variant).
+    // A line at the top of every page of the document (the project and the variant); every page
+    // has its number at the bottom.
     void setPageHeader(const QString& text) { m_pageHeader = text; }
     QString pageHeader() const { return m_pageHeader; }
-    // The contents of the document at this point: the title of every report written after it,
-    // with its page number.
+    // The contents of the document at this point: the title of every report written after it
+    // (the first paragraph of its first title), with its page number as the PDF lays the
+    // document out. Filled in when the document is saved; the word processor's contents (ODF
+    // index, DOCX field) can be updated from the titles, which carry outline level 1. One
+    // contents a document: a second call does nothing.
     void writeContents();
 
     QTextDocument& document() { return *m_document; }
@@ -85,12 +94,19 @@ private:
     struct Table {
         QPointer<QTextTable> table;
         std::vector<qreal> columnPoints; // fitted column widths, points
-        int headerRows = 0;
     };
 
     void startDocument();
-    // The paragraph a new report's first block goes into breaks the page before it.
+    // A paragraph of its own for what follows, on a new page, turned so.
+    void startPart(PageTurn turn);
+    // The paragraph a new report's (or part's) first block goes into breaks the page before it.
     void breakPageIfStarting();
+    void setRole(const QTextBlock& block, const std::function<void(BlockRole&)>& change);
+    // The contents' lines with the titles after them and their page numbers.
+    void fillContents();
+    void writeContentsLines(const QStringList& titles, const std::vector<int>& pages);
+    QStringList contentsTitles() const;
+    qreal textWidthPixels() const;
     void writeParagraphs(const QString& text, const QTextBlockFormat& blockFormat,
                          const QTextCharFormat& charFormat);
     void writeTable(const std::vector<QStringList>& rows, int headerRows);
@@ -111,6 +127,11 @@ private:
     int m_pictureCount = 0; // in the whole document: the picture resources keep unique names
     bool m_appending = false;
     bool m_newPagePending = false; // the report opened has written nothing yet, on a new page
+    PageTurn m_pendingTurn = PageTurn::None; // and the page it goes on turned so
+    bool m_landscape = false;                // in a landscape part
+    bool m_titlePending = false;             // the report's first title is still to come
+    int m_contentsAt = -1; // the position of the contents' first line, -1 without contents
+    int m_contentsLines = 0;
     std::vector<Table> m_tables;
     QString m_pageHeader;
 };

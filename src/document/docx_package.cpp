@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <numeric>
+#include <string_view>
 
 namespace ses {
 
@@ -99,7 +100,26 @@ QByteArray coreProperties(const QString& title) {
     return out;
 }
 
-QByteArray contentTypes(bool hasPng) {
+// The document's optional parts.
+struct Parts {
+    bool png = false;
+    bool header = false;
+    bool settings = false; // the contents' field is updated when the document opens
+};
+
+QByteArray settings() {
+    QByteArray out;
+    QXmlStreamWriter x(&out);
+    x.writeStartDocument();
+    x.writeNamespace(kW, QStringLiteral("w"));
+    x.writeStartElement(kW, QStringLiteral("settings"));
+    x.writeEmptyElement(kW, QStringLiteral("updateFields"));
+    x.writeAttribute(kW, QStringLiteral("val"), QStringLiteral("true"));
+    x.writeEndDocument();
+    return out;
+}
+
+QByteArray contentTypes(const Parts& has) {
     const QString ns =
         QStringLiteral("http://schemas.openxmlformats.org/package/2006/content-types");
     QByteArray out;
@@ -116,17 +136,22 @@ QByteArray contentTypes(bool hasPng) {
     byExtension(QStringLiteral("rels"),
                 QStringLiteral("application/vnd.openxmlformats-package.relationships+xml"));
     byExtension(QStringLiteral("xml"), QStringLiteral("application/xml"));
-    if (hasPng)
+    if (has.png)
         byExtension(QStringLiteral("png"), QStringLiteral("image/png"));
     const QString wml = QStringLiteral("application/vnd.openxmlformats-officedocument."
                                        "wordprocessingml.");
-    const std::pair<QString, QString> parts[] = {
+    std::vector<std::pair<QString, QString>> parts = {
         {QStringLiteral("/word/document.xml"), wml + QStringLiteral("document.main+xml")},
         {QStringLiteral("/word/styles.xml"), wml + QStringLiteral("styles+xml")},
         {QStringLiteral("/word/footer1.xml"), wml + QStringLiteral("footer+xml")},
         {QStringLiteral("/docProps/core.xml"),
          QStringLiteral("application/vnd.openxmlformats-package.core-properties+xml")},
     };
+    if (has.header)
+        parts.emplace_back(QStringLiteral("/word/header1.xml"), wml + QStringLiteral("header+xml"));
+    if (has.settings)
+        parts.emplace_back(QStringLiteral("/word/settings.xml"),
+                           wml + QStringLiteral("settings+xml"));
     for (const auto& [part, type] : parts) {
         x.writeStartElement(ns, QStringLiteral("Override"));
         x.writeAttribute(QStringLiteral("PartName"), part);
@@ -138,8 +163,9 @@ QByteArray contentTypes(bool hasPng) {
 }
 
 // Times New Roman 12 pt, paragraphs without spacing; the title bold and centred, the heading
-// bold italic and kept with what follows it.
-QByteArray styles(const QString& fontFamily) {
+// bold italic and kept with what follows it, the contents' lines with their page numbers at the
+// right margin.
+QByteArray styles(const QString& fontFamily, int textWidthTwips) {
     QByteArray out;
     QXmlStreamWriter x(&out);
     x.writeStartDocument();
@@ -180,42 +206,60 @@ QByteArray styles(const QString& fontFamily) {
     x.writeEndElement();
     x.writeEndElement(); // docDefaults
 
+    // A report's title looks as the other titles do and opens the outline (the contents list
+    // it); a heading is its second level.
     struct Style {
-        QString id, name;
-        bool title, heading;
+        const char* id;
+        const char* name;
+        bool bold, italic, centred;
+        int outline; // 0: none
+        bool contents;
     };
-    for (const Style& s :
-         {Style{QStringLiteral("Normal"), QStringLiteral("Normal"), false, false},
-          Style{QStringLiteral("Title"), QStringLiteral("Title"), true, false},
-          Style{QStringLiteral("Heading1"), QStringLiteral("heading 1"), false, true}}) {
+    const Style all[] = {
+        {"Normal", "Normal", false, false, false, 0, false},
+        {"Title", "Title", true, false, true, 0, false},
+        {"Heading1", "heading 1", true, false, true, 1, false},
+        {"Heading2", "heading 2", true, true, false, 2, false},
+        {"TOC1", "toc 1", false, false, false, 0, true},
+    };
+    for (const Style& s : all) {
+        const bool normal = s.id == std::string_view("Normal");
         x.writeStartElement(kW, QStringLiteral("style"));
         x.writeAttribute(kW, QStringLiteral("type"), QStringLiteral("paragraph"));
-        if (!s.title && !s.heading)
+        if (normal)
             x.writeAttribute(kW, QStringLiteral("default"), QStringLiteral("1"));
-        x.writeAttribute(kW, QStringLiteral("styleId"), s.id);
-        valued(QStringLiteral("name"), s.name);
-        if (s.title || s.heading) {
+        x.writeAttribute(kW, QStringLiteral("styleId"), QString::fromLatin1(s.id));
+        valued(QStringLiteral("name"), QString::fromLatin1(s.name));
+        if (!normal) {
             valued(QStringLiteral("basedOn"), QStringLiteral("Normal"));
             valued(QStringLiteral("next"), QStringLiteral("Normal"));
         }
         empty(QStringLiteral("qFormat"));
         x.writeStartElement(kW, QStringLiteral("pPr"));
-        if (s.heading) {
+        if (s.outline > 0) {
             empty(QStringLiteral("keepNext"));
             empty(QStringLiteral("keepLines"));
         }
+        if (s.contents) {
+            x.writeStartElement(kW, QStringLiteral("tabs"));
+            x.writeEmptyElement(kW, QStringLiteral("tab"));
+            x.writeAttribute(kW, QStringLiteral("val"), QStringLiteral("right"));
+            x.writeAttribute(kW, QStringLiteral("leader"), QStringLiteral("dot"));
+            x.writeAttribute(kW, QStringLiteral("pos"), QString::number(textWidthTwips));
+            x.writeEndElement();
+        }
         spacing();
-        valued(QStringLiteral("jc"), s.title ? QStringLiteral("center") : QStringLiteral("left"));
-        if (s.heading)
-            valued(QStringLiteral("outlineLvl"), QStringLiteral("0"));
+        valued(QStringLiteral("jc"), s.centred ? QStringLiteral("center") : QStringLiteral("left"));
+        if (s.outline > 0)
+            valued(QStringLiteral("outlineLvl"), QString::number(s.outline - 1));
         x.writeEndElement();
         x.writeStartElement(kW, QStringLiteral("rPr"));
         fonts();
-        if (s.title || s.heading) {
+        if (s.bold) {
             empty(QStringLiteral("b"));
             empty(QStringLiteral("bCs"));
         }
-        if (s.heading) {
+        if (s.italic) {
             empty(QStringLiteral("i"));
             empty(QStringLiteral("iCs"));
         }
@@ -229,13 +273,13 @@ QByteArray styles(const QString& fontFamily) {
     return out;
 }
 
-// The page number, centred.
-QByteArray footer(const QString& fontFamily) {
+// The page header's line (`header` not empty) or the footer's page number, centred.
+QByteArray marginPart(const QString& fontFamily, const QString& header = {}) {
     QByteArray out;
     QXmlStreamWriter x(&out);
     x.writeStartDocument();
     x.writeNamespace(kW, QStringLiteral("w"));
-    x.writeStartElement(kW, QStringLiteral("ftr"));
+    x.writeStartElement(kW, header.isEmpty() ? QStringLiteral("ftr") : QStringLiteral("hdr"));
     x.writeStartElement(kW, QStringLiteral("p"));
     x.writeStartElement(kW, QStringLiteral("pPr"));
     x.writeEmptyElement(kW, QStringLiteral("jc"));
@@ -259,6 +303,11 @@ QByteArray footer(const QString& fontFamily) {
             x.writeAttribute(kW, QStringLiteral("fldCharType"), QString::fromLatin1(type));
         });
     };
+    if (!header.isEmpty()) {
+        run([&] { x.writeTextElement(kW, QStringLiteral("t"), xmlSafe(header)); });
+        x.writeEndDocument();
+        return out;
+    }
     fieldChar("begin");
     run([&] {
         x.writeStartElement(kW, QStringLiteral("instrText"));
@@ -276,8 +325,9 @@ QByteArray footer(const QString& fontFamily) {
 class DocumentXml {
 public:
     DocumentXml(const QTextDocument& document, const std::vector<DocxTableLayout>& tables,
-                const DocxPage& page)
-        : m_document(document), m_tables(tables), m_page(page), m_x(&m_out) {
+                const PageGeometry& page, bool hasHeader)
+        : m_document(document), m_tables(tables), m_page(page), m_hasHeader(hasHeader),
+          m_x(&m_out) {
         m_fontFamily = document.defaultFont().family();
     }
 
@@ -290,17 +340,26 @@ public:
         m_x.writeNamespace(kPic, QStringLiteral("pic"));
         m_x.writeStartElement(kW, QStringLiteral("document"));
         m_x.writeStartElement(kW, QStringLiteral("body"));
-        writeFrame(m_document.rootFrame()->begin());
-        writeSection();
+        writeBody();
         m_x.writeEndDocument();
         return m_out;
     }
+
+    bool hasContents() const { return m_hasContents; }
 
     // The pictures written, by their file name under word/media.
     const std::vector<std::pair<QString, QByteArray>>& media() const { return m_media; }
     QString fontFamily() const { return m_fontFamily; }
 
 private:
+    // Where a paragraph stands, beyond what its block says.
+    struct Place {
+        bool inTable = false;
+        bool keepNext = false;   // a table row kept with the next one
+        bool newSection = false; // the first of a section: the section breaks the page
+        int section = 0;         // the last of a section: 1 portrait, 2 landscape
+    };
+
     void element(const QString& name, const QString& value = {}) {
         m_x.writeEmptyElement(kW, name);
         if (!value.isNull())
@@ -310,28 +369,58 @@ private:
     void start(const QString& name) { m_x.writeStartElement(kW, name); }
     void end() { m_x.writeEndElement(); }
 
-    // Blocks and tables in order; a part that ends with a table gets an empty paragraph after it
-    // (a word processor wants a paragraph to close a table cell and the body).
-    void writeFrame(QTextFrame::iterator it) {
-        bool endsWithTable = false;
+    void emptyParagraph() {
+        start(QStringLiteral("p"));
+        end();
+    }
+
+    // The blocks and tables of a cell or an inner frame in order; one that is empty or ends with
+    // a table gets an empty paragraph (a word processor wants a paragraph to close a cell).
+    void writeFrame(QTextFrame::iterator it, const Place& place) {
+        bool endsWithTable = true;
         for (; !it.atEnd(); ++it) {
             if (QTextFrame* child = it.currentFrame()) {
                 if (const auto* table = qobject_cast<const QTextTable*>(child)) {
                     writeTable(*table);
                     endsWithTable = true;
                 } else {
-                    writeFrame(child->begin());
+                    writeFrame(child->begin(), place);
                     endsWithTable = false;
                 }
             } else if (it.currentBlock().isValid()) {
-                writeParagraph(it.currentBlock(), false);
+                writeParagraph(it.currentBlock(), place);
                 endsWithTable = false;
             }
         }
-        if (endsWithTable) {
-            start(QStringLiteral("p"));
-            end();
+        if (endsWithTable)
+            emptyParagraph();
+    }
+
+    // The root frame's blocks and tables, each run of portrait or landscape pages a section: the
+    // last paragraph of a run carries its section's properties (an empty one after a table), the
+    // body's own properties are the last run's.
+    void writeBody() {
+        const std::vector<BodyItem> items = bodyItems(m_document);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const BodyItem& item = items[i];
+            const bool endsSection =
+                i + 1 < items.size() && items[i + 1].landscape != item.landscape;
+            Place place;
+            place.newSection = i > 0 && items[i - 1].landscape != item.landscape;
+            if (endsSection)
+                place.section = item.landscape ? 2 : 1;
+            if (item.table) {
+                writeTable(*item.table);
+                if (endsSection || i + 1 == items.size()) {
+                    Place closing;
+                    closing.section = place.section;
+                    writeParagraph(QTextBlock(), closing);
+                }
+            } else {
+                writeParagraph(item.block, place);
+            }
         }
+        writeSection(!items.empty() && items.back().landscape);
     }
 
     void writeRunProperties(const QTextCharFormat& format) {
@@ -478,25 +567,54 @@ private:
         end();                 // r
     }
 
-    void writeParagraph(const QTextBlock& block, bool inTable) {
+    // The begin (or end) of the contents' field: the TOC of the outline's first level, its lines
+    // filled in.
+    void contentsField(bool begin) {
+        const auto fieldChar = [this](const char* type) {
+            start(QStringLiteral("r"));
+            m_x.writeEmptyElement(kW, QStringLiteral("fldChar"));
+            m_x.writeAttribute(kW, QStringLiteral("fldCharType"), QString::fromLatin1(type));
+            end();
+        };
+        if (!begin) {
+            fieldChar("end");
+            return;
+        }
+        m_hasContents = true;
+        fieldChar("begin");
+        start(QStringLiteral("r"));
+        start(QStringLiteral("instrText"));
+        m_x.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
+        m_x.writeCharacters(QStringLiteral(" TOC \\o \"1-1\" \\h "));
+        end();
+        end();
+        fieldChar("separate");
+    }
+
+    // An invalid block: an empty paragraph.
+    void writeParagraph(const QTextBlock& block, const Place& place) {
         const QTextBlockFormat format = block.blockFormat();
         const QTextCharFormat chars = block.charFormat();
         const bool bold = chars.fontWeight() >= QFont::DemiBold;
         const Qt::Alignment align = format.alignment() & Qt::AlignHorizontal_Mask;
-        const bool heading = !inTable && format.nonBreakableLines();
+        const BlockRole role = place.inTable ? BlockRole() : blockRole(format);
+        const auto isEntry = [](const QTextBlock& b) {
+            return b.isValid() && blockRole(b.blockFormat()).contentsEntry;
+        };
 
         start(QStringLiteral("p"));
         start(QStringLiteral("pPr"));
-        if (heading)
-            element(QStringLiteral("pStyle"), QStringLiteral("Heading1"));
-        else if (!inTable && bold && align == Qt::AlignHCenter)
+        if (role.outlineLevel > 0)
+            element(QStringLiteral("pStyle"), QStringLiteral("Heading%1").arg(role.outlineLevel));
+        else if (role.contentsEntry)
+            element(QStringLiteral("pStyle"), QStringLiteral("TOC1"));
+        else if (!place.inTable && bold && align == Qt::AlignHCenter)
             element(QStringLiteral("pStyle"), QStringLiteral("Title"));
-        // Lines kept together mark a heading: it stays with what follows.
-        if (heading)
+        if (role.keepWithNext || place.keepNext)
             element(QStringLiteral("keepNext"));
         if (format.nonBreakableLines())
             element(QStringLiteral("keepLines"));
-        if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+        if ((format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) && !place.newSection)
             element(QStringLiteral("pageBreakBefore"));
         m_x.writeEmptyElement(kW, QStringLiteral("spacing"));
         m_x.writeAttribute(kW, QStringLiteral("before"),
@@ -513,7 +631,11 @@ private:
         element(QStringLiteral("jc"), jc);
         // The paragraph mark's own size: an empty line is as tall as the text around it.
         writeRunProperties(chars);
+        if (place.section > 0)
+            writeSection(place.section == 2);
         end(); // pPr
+        if (role.contentsEntry && !isEntry(block.previous()))
+            contentsField(true);
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid())
@@ -528,24 +650,24 @@ private:
                 writeText(fragment.text(), fragmentFormat);
             }
         }
+        if (role.contentsEntry && !isEntry(block.next()))
+            contentsField(false);
         end(); // p
     }
 
-    std::vector<qreal> columnTwips(const QTextTable& table, int& headerRows) const {
+    std::vector<qreal> columnTwips(const QTextTable& table) const {
         const int columns = table.columns();
         std::vector<qreal> widths;
-        headerRows = table.format().headerRowCount();
         for (const DocxTableLayout& layout : m_tables) {
             if (layout.table != &table)
                 continue;
-            headerRows = layout.headerRows;
             if (static_cast<int>(layout.columnPoints.size()) == columns) {
                 for (qreal points : layout.columnPoints)
                     widths.push_back(points * 20);
             }
         }
         if (widths.empty()) {
-            const qreal text = twipsOfMm(m_page.widthMm - 2 * m_page.marginMm);
+            const qreal text = twipsOfMm(m_page.textWidthMm(false));
             widths.assign(columns, text / std::max(1, columns));
         }
         return widths;
@@ -564,8 +686,12 @@ private:
     }
 
     void writeTable(const QTextTable& table) {
-        int headerRows = 0;
-        const std::vector<qreal> widths = columnTwips(table, headerRows);
+        const std::vector<qreal> widths = columnTwips(table);
+        const TableRole role = tableRole(table);
+        const int rows = table.rows();
+        // A short table keeps every row with the next, a long one its last rows; the last row
+        // keeps with the note that follows.
+        const int keptFrom = role.keepWhole ? 0 : rows - kTailRows;
         const qreal total = std::accumulate(widths.begin(), widths.end(), qreal(0));
 
         start(QStringLiteral("tbl"));
@@ -592,11 +718,14 @@ private:
         }
         end();
 
-        for (int r = 0; r < table.rows(); ++r) {
+        for (int r = 0; r < rows; ++r) {
+            Place place;
+            place.inTable = true;
+            place.keepNext = r >= keptFrom && (r + 1 < rows || role.keepWithNext);
             start(QStringLiteral("tr"));
             start(QStringLiteral("trPr"));
             element(QStringLiteral("cantSplit"));
-            if (r < headerRows)
+            if (r < role.headerRows)
                 element(QStringLiteral("tblHeader"));
             end();
             for (int c = 0; c < table.columns();) {
@@ -617,12 +746,10 @@ private:
                     element(QStringLiteral("vMerge"),
                             covered ? QString() : QStringLiteral("restart"));
                 end(); // tcPr
-                if (covered) {
-                    start(QStringLiteral("p"));
-                    end();
-                } else {
-                    writeCell(cell);
-                }
+                if (covered)
+                    emptyParagraph();
+                else
+                    writeFrame(cell.begin(), place);
                 end(); // tc
                 c += span;
             }
@@ -631,39 +758,23 @@ private:
         end(); // tbl
     }
 
-    void writeCell(const QTextTableCell& cell) {
-        bool wrote = false;
-        bool endsWithTable = false;
-        for (auto it = cell.begin(); !it.atEnd(); ++it) {
-            if (QTextFrame* child = it.currentFrame()) {
-                if (const auto* table = qobject_cast<const QTextTable*>(child)) {
-                    writeTable(*table);
-                    endsWithTable = true;
-                } else {
-                    writeFrame(child->begin());
-                    endsWithTable = false;
-                }
-                wrote = true;
-            } else if (it.currentBlock().isValid()) {
-                writeParagraph(it.currentBlock(), true);
-                wrote = true;
-                endsWithTable = false;
-            }
-        }
-        if (!wrote || endsWithTable) {
-            start(QStringLiteral("p"));
-            end();
-        }
-    }
-
-    void writeSection() {
+    void writeSection(bool landscape) {
         start(QStringLiteral("sectPr"));
-        m_x.writeEmptyElement(kW, QStringLiteral("footerReference"));
-        m_x.writeAttribute(kW, QStringLiteral("type"), QStringLiteral("default"));
-        m_x.writeAttribute(kR, QStringLiteral("id"), QStringLiteral("rIdFooter1"));
+        const auto reference = [this](const char* part, const QString& id) {
+            m_x.writeEmptyElement(kW, QString::fromLatin1(part));
+            m_x.writeAttribute(kW, QStringLiteral("type"), QStringLiteral("default"));
+            m_x.writeAttribute(kR, QStringLiteral("id"), id);
+        };
+        if (m_hasHeader)
+            reference("headerReference", QStringLiteral("rIdHeader1"));
+        reference("footerReference", QStringLiteral("rIdFooter1"));
         m_x.writeEmptyElement(kW, QStringLiteral("pgSz"));
-        m_x.writeAttribute(kW, QStringLiteral("w"), QString::number(twipsOfMm(m_page.widthMm)));
-        m_x.writeAttribute(kW, QStringLiteral("h"), QString::number(twipsOfMm(m_page.heightMm)));
+        m_x.writeAttribute(kW, QStringLiteral("w"),
+                           QString::number(twipsOfMm(m_page.pageWidthMm(landscape))));
+        m_x.writeAttribute(kW, QStringLiteral("h"),
+                           QString::number(twipsOfMm(m_page.pageHeightMm(landscape))));
+        if (landscape)
+            m_x.writeAttribute(kW, QStringLiteral("orient"), QStringLiteral("landscape"));
         const QString margin = QString::number(twipsOfMm(m_page.marginMm));
         m_x.writeEmptyElement(kW, QStringLiteral("pgMar"));
         for (const char* side : {"top", "right", "bottom", "left"})
@@ -679,7 +790,9 @@ private:
 
     const QTextDocument& m_document;
     const std::vector<DocxTableLayout>& m_tables;
-    DocxPage m_page;
+    PageGeometry m_page;
+    bool m_hasHeader = false;
+    bool m_hasContents = false;
     QByteArray m_out;
     QXmlStreamWriter m_x;
     QString m_fontFamily;
@@ -688,7 +801,8 @@ private:
     int m_drawings = 0;
 };
 
-QByteArray documentRelationships(const std::vector<std::pair<QString, QByteArray>>& media) {
+QByteArray documentRelationships(const std::vector<std::pair<QString, QByteArray>>& media,
+                                 const Parts& has) {
     QByteArray out;
     QXmlStreamWriter x(&out);
     x.writeStartDocument();
@@ -703,6 +817,11 @@ QByteArray documentRelationships(const std::vector<std::pair<QString, QByteArray
     };
     rel(QStringLiteral("rIdStyles"), QStringLiteral("styles"), QStringLiteral("styles.xml"));
     rel(QStringLiteral("rIdFooter1"), QStringLiteral("footer"), QStringLiteral("footer1.xml"));
+    if (has.header)
+        rel(QStringLiteral("rIdHeader1"), QStringLiteral("header"), QStringLiteral("header1.xml"));
+    if (has.settings)
+        rel(QStringLiteral("rIdSettings"), QStringLiteral("settings"),
+            QStringLiteral("settings.xml"));
     for (std::size_t i = 0; i < media.size(); ++i) {
         rel(QStringLiteral("rIdImage%1").arg(i + 1), QStringLiteral("image"),
             QStringLiteral("media/") + media[i].first);
@@ -714,17 +833,23 @@ QByteArray documentRelationships(const std::vector<std::pair<QString, QByteArray
 } // namespace
 
 QByteArray docxPackage(const QTextDocument& document, const std::vector<DocxTableLayout>& tables,
-                       const QString& title, const DocxPage& page) {
-    DocumentXml body(document, tables, page);
+                       const DocxText& text, const PageGeometry& page) {
+    DocumentXml body(document, tables, page, !text.pageHeader.isEmpty());
     const QByteArray documentXml = body.write();
+    const Parts has{!body.media().empty(), !text.pageHeader.isEmpty(), body.hasContents()};
     ZipEntries entries;
-    entries.emplace_back("[Content_Types].xml", contentTypes(!body.media().empty()));
+    entries.emplace_back("[Content_Types].xml", contentTypes(has));
     entries.emplace_back("_rels/.rels", packageRelationships());
-    entries.emplace_back("docProps/core.xml", coreProperties(title));
+    entries.emplace_back("docProps/core.xml", coreProperties(text.title));
     entries.emplace_back("word/document.xml", documentXml);
-    entries.emplace_back("word/styles.xml", styles(body.fontFamily()));
-    entries.emplace_back("word/footer1.xml", footer(body.fontFamily()));
-    entries.emplace_back("word/_rels/document.xml.rels", documentRelationships(body.media()));
+    entries.emplace_back("word/styles.xml",
+                         styles(body.fontFamily(), twipsOfMm(page.textWidthMm(false))));
+    entries.emplace_back("word/footer1.xml", marginPart(body.fontFamily()));
+    if (has.header)
+        entries.emplace_back("word/header1.xml", marginPart(body.fontFamily(), text.pageHeader));
+    if (has.settings)
+        entries.emplace_back("word/settings.xml", settings());
+    entries.emplace_back("word/_rels/document.xml.rels", documentRelationships(body.media(), has));
     for (const auto& [name, png] : body.media())
         entries.emplace_back(QByteArray("word/media/") + name.toUtf8(), png);
     return writeZip(entries);

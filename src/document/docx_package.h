@@ -1,7 +1,11 @@
 #pragma once
 // A WordprocessingML (DOCX) package written straight from the report's QTextDocument: its
 // paragraphs with their alignment, bold and italic, its tables with borders and repeated header
-// rows, its pictures as PNG media, on A4 pages with page numbers in the footer.
+// rows, its pictures as PNG media, on A4 pages with the header line at the top and the page number
+// at the bottom; a landscape part is a section of its own, the contents a TOC field filled in
+// already, the reports' titles of outline level 1 ("heading 1").
+
+#include "document/page_roles.h"
 
 #include <QByteArray>
 #include <QString>
@@ -17,17 +21,15 @@ namespace ses {
 struct DocxTableLayout {
     const QTextTable* table = nullptr;
     std::vector<qreal> columnPoints; // column widths, points; empty: the text width shared evenly
-    int headerRows = 0;              // the first rows repeated on every page the table runs onto
 };
 
-struct DocxPage {
-    qreal widthMm = 210;
-    qreal heightMm = 297;
-    qreal marginMm = 20; // on every side
+struct DocxText {
+    QString title;      // goes into the document's properties
+    QString pageHeader; // a line at the top of every page; none when empty
 };
 
-// The package's bytes (a zip archive). `title` goes into the document's properties.
+// The package's bytes (a zip archive).
 QByteArray docxPackage(const QTextDocument& document, const std::vector<DocxTableLayout>& tables,
-                       const QString& title, const DocxPage& page = {});
+                       const DocxText& text, const PageGeometry& page = {});
 
 } // namespace ses

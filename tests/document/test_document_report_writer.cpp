@@ -173,7 +173,8 @@ TEST(DocumentReportWriter, TablesHoldTheirCellsAndTextContinuesBelow) {
         return cursor.selectedText().replace(QChar::ParagraphSeparator, u'\n');
     };
     EXPECT_EQ(cellText(0, 1), QStringLiteral("a\tb"));
-    EXPECT_EQ(cellText(1, 1), QStringLiteral("1\n2"));
+    // A line break within the cell's one paragraph.
+    EXPECT_EQ(cellText(1, 1), QStringLiteral("1") + QChar::LineSeparator + u'2');
 
     const QTextBlock label = table->cellAt(0, 0).firstCursorPosition().block();
     const QTextBlock value = table->cellAt(0, 1).firstCursorPosition().block();

@@ -4,6 +4,7 @@
 
 #include "document/document_report_writer.h"
 #include "document/odf_package.h"
+#include "kit_document.h"
 
 #include <QDir>
 #include <QFile>
@@ -328,7 +329,7 @@ TEST(DocxReport, KeepsEveryAppendedReportEachFromANewPage) {
 
     QStringList titles, newPages;
     for (const Body::Paragraph& p : body.paragraphs) {
-        if (p.style == u"Title" && !p.text.isEmpty())
+        if (p.style == u"Heading1" && !p.text.isEmpty())
             titles << p.text;
         if (p.newPage)
             newPages << p.text;
@@ -367,8 +368,8 @@ TEST(DocxReport, KeepsTheLayoutOfTitlesHeadingsAndPage) {
     };
     const Expected expected[] = {
         {QStringLiteral("Выбор солнечных панелей и формирование массивов."),
-         QStringLiteral("Title"), QStringLiteral("center"), true, false},
-        {QStringLiteral("Исходные данные."), QStringLiteral("Heading1"), QStringLiteral("left"),
+         QStringLiteral("Heading1"), QStringLiteral("center"), true, false},
+        {QStringLiteral("Исходные данные."), QStringLiteral("Heading2"), QStringLiteral("left"),
          true, true},
         {QStringLiteral("Примечание."), QString(), QStringLiteral("left"), false, false},
         {QStringLiteral("Наименование массива"), QString(), QStringLiteral("left"), false, false},
@@ -405,21 +406,45 @@ TEST(DocxReport, KeepsTheLayoutOfTitlesHeadingsAndPage) {
     EXPECT_TRUE(parts.at(QStringLiteral("word/footer1.xml")).contains(" PAGE "));
     const QByteArray styles = parts.at(QStringLiteral("word/styles.xml"));
     for (const char* style :
-         {"w:styleId=\"Normal\"", "w:styleId=\"Title\"", "w:styleId=\"Heading1\""})
+         {"w:styleId=\"Normal\"", "w:styleId=\"Title\"", "w:styleId=\"Heading1\"",
+          "w:styleId=\"Heading2\"", "w:styleId=\"TOC1\""})
         EXPECT_TRUE(styles.contains(style)) << style;
 }
 
-int pdfPages(const QString& pdfinfo, const QString& pdf) {
+// Whether each page is landscape, from pdfinfo.
+std::vector<bool> pageTurns(const QString& pdfinfo, const QString& pdf) {
     QProcess info;
-    info.start(pdfinfo, {pdf});
-    if (!info.waitForFinished(60000) || info.exitCode() != 0)
-        return -1;
-    static const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)"),
-                                          QRegularExpression::MultilineOption);
-    const auto match = pages.match(QString::fromUtf8(info.readAllStandardOutput()));
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
+    info.start(pdfinfo, {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                         QStringLiteral("999"), pdf});
+    info.waitForFinished(60000);
+    static const QRegularExpression size(
+        QStringLiteral("^Page\\s+\\d+ size:\\s+([\\d.]+) x ([\\d.]+) pts"),
+        QRegularExpression::MultilineOption);
+    std::vector<bool> pages;
+    for (auto it = size.globalMatch(QString::fromUtf8(info.readAllStandardOutput()));
+         it.hasNext();) {
+        const auto match = it.next();
+        pages.push_back(match.captured(1).toDouble() > match.captured(2).toDouble());
+    }
+    return pages;
 }
 
+// The word processor converts `document` into `format` in `outDir`; the converted file's path.
+QString converted(const QString& soffice, const QTemporaryDir& tmp, const QString& document,
+                  const QString& format, const QString& outDir) {
+    QProcess convert;
+    convert.start(soffice, {QStringLiteral("-env:UserInstallation=file://") +
+                                tmp.filePath(QStringLiteral("profile")),
+                            QStringLiteral("--headless"), QStringLiteral("--convert-to"), format,
+                            QStringLiteral("--outdir"), outDir, document});
+    EXPECT_TRUE(convert.waitForFinished(180000));
+    const QString path = outDir + u'/' + QFileInfo(document).completeBaseName() + u'.' + format;
+    EXPECT_TRUE(QFileInfo::exists(path)) << convert.readAllStandardError().toStdString();
+    return path;
+}
+
+// The ODF text and the DOCX of the same document, converted by a word processor: as many pages,
+// turned the same way, and as many tables.
 TEST(DocxReport, ConvertsToPdfOnAsManyPagesAsTheOdfText) {
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
@@ -427,29 +452,40 @@ TEST(DocxReport, ConvertsToPdfOnAsManyPagesAsTheOdfText) {
         GTEST_SKIP() << "LibreOffice or pdfinfo is not installed";
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
-    QStringList documents;
-    for (const char* name : {"отчет.odt", "отчет.docx"}) {
-        DocumentReportWriter writer(tmp.path());
-        writeLongReport(writer);
-        documents << writer.closeReport(tmp.filePath(QString::fromUtf8(name)));
+    const std::pair<const char*, std::function<QString(const QString&)>> documents[] = {
+        {"отчет",
+         [](const QString& path) {
+             DocumentReportWriter writer(QFileInfo(path).absolutePath());
+             writeLongReport(writer);
+             return writer.closeReport(path);
+         }},
+        {"вариант", kit::writeDocument},
+    };
+    for (const auto& [name, write] : documents) {
+        SCOPED_TRACE(name);
+        std::vector<std::vector<bool>> turns;
+        std::vector<int> tables;
+        for (const char* suffix : {".odt", ".docx"}) {
+            const QString document = write(tmp.filePath(QString::fromUtf8(name) + suffix));
+            // One conversion at a time into a folder of its own: both would write the same name.
+            const QString outDir = tmp.filePath(QFileInfo(document).suffix());
+            turns.push_back(pageTurns(
+                pdfinfo, converted(soffice, tmp, document, QStringLiteral("pdf"), outDir)));
+            // The tables as the word processor reads them, saved as ODF text again.
+            const QString odt = converted(soffice, tmp, document, QStringLiteral("odt"),
+                                          outDir + QStringLiteral("-odt"));
+            QFile file(odt);
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+            int count = 0;
+            for (const auto& [part, data] : readZip(file.readAll()).value_or(ZipEntries{}))
+                count += part == "content.xml" ? int(data.count("<table:table ")) : 0;
+            tables.push_back(count);
+        }
+        EXPECT_GT(turns[0].size(), 1u);
+        EXPECT_EQ(turns[1], turns[0]) << "pages of the ODF text and the DOCX";
+        EXPECT_GT(tables[0], 0);
+        EXPECT_EQ(tables[1], tables[0]) << "tables of the ODF text and the DOCX";
     }
-    QStringList pages;
-    for (const QString& document : documents) {
-        // One conversion at a time: both would write "отчет.pdf".
-        const QString outDir = tmp.filePath(QFileInfo(document).suffix());
-        QProcess convert;
-        convert.start(soffice,
-                      {QStringLiteral("-env:UserInstallation=file://") +
-                           tmp.filePath(QStringLiteral("profile")),
-                       QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                       QStringLiteral("pdf"), QStringLiteral("--outdir"), outDir, document});
-        ASSERT_TRUE(convert.waitForFinished(180000));
-        const QString pdf = outDir + QStringLiteral("/отчет.pdf");
-        ASSERT_TRUE(QFileInfo::exists(pdf)) << convert.readAllStandardError().toStdString();
-        pages << QString::number(pdfPages(pdfinfo, pdf));
-    }
-    EXPECT_GT(pages[0].toInt(), 1);
-    EXPECT_EQ(pages[1], pages[0]) << "pages of the ODF text and the DOCX";
 }
 
 } // namespace

@@ -45,7 +45,8 @@ TEST(OdfPackage, HeaderRowsAreMarkedAndNoRowBreaksBetweenPages) {
                            "<table:table table:name=\"grid\">" +
                            row + row + row + "</table:table><table:table table:name=\"pairs\">" +
                            row + row + "</table:table></office:body></office:document-content>";
-    const QString fixed = QString::fromUtf8(markTableRows(xml, {1, 0}));
+    const QString fixed =
+        QString::fromUtf8(markTableRows(xml, {{1, false, false}, {0, false, false}}));
     // The grid's first row only.
     EXPECT_EQ(fixed.count("<table:table-header-rows>"), 1);
     const qsizetype header = fixed.indexOf("<table:table-header-rows>");
@@ -57,7 +58,8 @@ TEST(OdfPackage, HeaderRowsAreMarkedAndNoRowBreaksBetweenPages) {
     EXPECT_EQ(fixed.count("<table:table-row table:style-name=\"ReportRow\">"), 5);
     EXPECT_EQ(fixed.count("style:name=\"ReportRow\" style:family=\"table-row\""), 1);
     EXPECT_TRUE(fixed.contains("fo:keep-together=\"always\""));
-    EXPECT_EQ(markTableRows(fixed.toUtf8(), {1, 0}), fixed.toUtf8()); // nothing twice
+    EXPECT_EQ(markTableRows(fixed.toUtf8(), {{1, false, false}, {0, false, false}}),
+              fixed.toUtf8()); // nothing twice
 }
 
 TEST(OdfPackage, HeadingsKeepWithTheNextParagraph) {
