@@ -139,7 +139,7 @@ void writeReportTour(TMainForm& main, TDataModule1& dm, Prompter& prompter, cons
                      QTextStream& out) {
     ReportTour tour(dir, out);
     TVarForm& var = main.varForm();
-    var.loadForTour(TVarForm::Layout::Variant);
+    var.load(TVarForm::Layout::Variant);
     tour.write(var, QStringLiteral("TVarForm"));
     tour.write(*tour::intervalSchedule(dm, prompter, &main), QStringLiteral("TAddSutGrF"));
     tour.write(*tour::typedSchedule(dm, prompter, &main), QStringLiteral("TNagrForm"));
@@ -159,15 +159,15 @@ void writeReportTour(TMainForm& main, TDataModule1& dm, Prompter& prompter, cons
         diag.parameterBox(1)->setChecked(false);
     }
     TInvForm& inv = main.inverterForm();
-    inv.loadForTour();
+    inv.load();
     tour.write(inv, QStringLiteral("TInvForm"));
-    inv.selectionDialog().loadForTour();
+    inv.selectionDialog().load();
     tour.write(inv.selectionDialog(), QStringLiteral("TSelInvFm"));
-    main.inverterAnalysis().loadForTour();
+    main.inverterAnalysis().load();
     tour.write(main.inverterAnalysis(), QStringLiteral("TAnalInvF"));
-    main.batteryAnalysis().loadForTour();
+    main.batteryAnalysis().load();
     tour.write(main.batteryAnalysis(), QStringLiteral("TAnalAkbF"));
-    main.solarBatteryForm().loadForTour();
+    main.solarBatteryForm().load();
     tour.write(main.solarBatteryForm(), QStringLiteral("TSelSPFrm"));
     main.controllerForm().load();
     tour.write(main.controllerForm(), QStringLiteral("TControlF"));
@@ -184,9 +184,9 @@ void writeReportTour(TMainForm& main, TDataModule1& dm, Prompter& prompter, cons
     tour.write(main.protectionForm(false), QStringLiteral("TAVForm"));
     main.protectionForm(true).load();
     tour.write(main.protectionForm(true), QStringLiteral("TPrForm"));
-    main.generationForm().loadForTour();
+    main.generationForm().load();
     tour.write(main.generationForm(), QStringLiteral("TVurabFrm"));
-    main.solarAnalysisForm().loadForTour();
+    main.solarAnalysisForm().load();
     tour.write(main.solarAnalysisForm(), QStringLiteral("TAnalSBFm"));
     main.solarSchemeView().load();
     tour.write(main.solarSchemeView(), QStringLiteral("TViewSPF"));
@@ -198,7 +198,7 @@ void writeReportTour(TMainForm& main, TDataModule1& dm, Prompter& prompter, cons
     tour.write(main.paramComparison(), QStringLiteral("TComParVarF"));
     // The year-round variant: its balance has a chart through the whole year.
     dm.tblProj1().next();
-    main.variantTest().loadForTour();
+    main.variantTest().load();
     tour.write(main.variantTest(), QStringLiteral("TTestVarF"));
     dm.tblProj1().first();
     // Last, as they add consumers to the current schedules of the demo.
