@@ -676,12 +676,13 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err) {
                                                    "--format: нужно odt, docx или pdf.")
                                         .arg(format)
                                   : QStringLiteral("Укажите --format: odt, docx или pdf."));
+        if (QFileInfo(w.plain[1]).isDir())
+            return usage(
+                err,
+                QStringLiteral("\"%1\" - это папка: укажите имя файла отчета.").arg(w.plain[1]));
         const std::optional<QString> file = reportFile(w.plain[1], format, problem);
         if (!file)
             return usage(err, problem);
-        if (QFileInfo(*file).isDir())
-            return usage(
-                err, QStringLiteral("\"%1\" - это папка: укажите имя файла отчета.").arg(*file));
         try {
             return reportVariant(w.plain[0], *variant, *file, out, err);
         } catch (const ReportError& e) {

@@ -300,8 +300,9 @@ private:
             w.closeReport();
         };
         if (mode != 0)
-            out.push_back({QStringLiteral("Суточные графики %1").arg(owner),
-                           [this, charts](ReportWriter& w) { charts(m_main.scheduleCharts(), w); }});
+            out.push_back(
+                {QStringLiteral("Суточные графики %1").arg(owner),
+                 [this, charts](ReportWriter& w) { charts(m_main.scheduleCharts(), w); }});
         out.push_back({QStringLiteral("Диаграммы расчетных параметров %1").arg(owner),
                        [this, charts](ReportWriter& w) { charts(m_main.parameterDiagrams(), w); }});
     }
@@ -324,18 +325,15 @@ private:
             break;
         case 1:
             if (!m_intervals)
-                m_intervals =
-                    std::make_unique<TAddSutGrF>(m_dm, m_main.prompter(), &m_main);
+                m_intervals = std::make_unique<TAddSutGrF>(m_dm, m_main.prompter(), &m_main);
             m_intervals->prepare(draft, in, others, ac);
             writeAndClose(*m_intervals, w);
             break;
         case 2: {
             std::unique_ptr<TCreateSGF>& dialog = m_consumers[ac ? 0 : 1];
             if (!dialog)
-                dialog = ac ? std::make_unique<TCreateSGF>(m_dm, m_main.prompter(), true,
-                                                           &m_main)
-                            : std::make_unique<TCreateSG12F>(m_dm, m_main.prompter(),
-                                                             &m_main);
+                dialog = ac ? std::make_unique<TCreateSGF>(m_dm, m_main.prompter(), true, &m_main)
+                            : std::make_unique<TCreateSG12F>(m_dm, m_main.prompter(), &m_main);
             dialog->prepare(draft, in, others);
             writeAndClose(*dialog, w);
             break;
@@ -358,8 +356,7 @@ public:
     explicit RowsKept(TDataModule1& dm)
         : m_dm(dm), m_variant(dm.tblProj1().bookmark()), m_load(dm.tblProj_Inv().bookmark()),
           m_acSchedule(schedulesView(dm, true).bookmark()),
-          m_dcSchedule(schedulesView(dm, false).bookmark()),
-          m_array(dm.tblProj_Mas().bookmark()) {}
+          m_dcSchedule(schedulesView(dm, false).bookmark()), m_array(dm.tblProj_Mas().bookmark()) {}
     ~RowsKept() {
         const auto back = [](View& v, Bookmark b) {
             if (b >= 0 && v.bookmark() != b)
@@ -386,7 +383,8 @@ void writeTitlePage(TDataModule1& dm, ReportWriter& w) {
         return v.isEmpty() ? QString() : v[QString::fromLatin1(column)].asString();
     };
     w.openReport();
-    w.writeText(QStringLiteral("\r\r\r\r\r"));
+    // The title a third down the page, the facts below it.
+    w.writeText(QStringLiteral("\r\r\r\r\r\r\r\r\r\r"));
     w.writeTitle(variantReportTitle(dm) + QStringLiteral("\r\r"));
     std::vector<std::pair<QString, QString>> pairs = {
         {QStringLiteral("Проект"), text(project, "Name")}};
@@ -398,10 +396,12 @@ void writeTitlePage(TDataModule1& dm, ReportWriter& w) {
     pairs.emplace_back(QStringLiteral("Дата составления отчета"),
                        QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
     w.writePairsTable(pairs);
-    if (const QString memo = text(project, "ProjMemo").trimmed(); !memo.isEmpty())
-        w.writeText(QStringLiteral("\rОписание проекта.\r") + memo + QStringLiteral("\r"));
-    w.writeText(QStringLiteral("\rОтчет составлен программой %1 (программа расчета автономных "
-                               "солнечных электростанций).\r")
+    if (const QString memo = text(project, "ProjMemo").trimmed(); !memo.isEmpty()) {
+        w.writeHeading(QStringLiteral("Описание проекта.\r"));
+        w.writeText(memo + QStringLiteral("\r"));
+    }
+    w.writeText(QStringLiteral("\r\r\rОтчет составлен программой %1 - программой расчета "
+                               "автономных солнечных электростанций.\r")
                     .arg(kProgram));
     w.closeReport();
 }
@@ -410,7 +410,8 @@ void writeTitlePage(TDataModule1& dm, ReportWriter& w) {
 
 QString variantReportTitle(TDataModule1& dm) {
     View& variant = dm.tblProj1();
-    const QString name = variant.isEmpty() ? QString() : variant[QStringLiteral("VarName")].asString();
+    const QString name =
+        variant.isEmpty() ? QString() : variant[QStringLiteral("VarName")].asString();
     return QStringLiteral("Отчет по варианту расчета «%1»").arg(name);
 }
 

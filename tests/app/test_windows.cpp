@@ -1323,9 +1323,23 @@ TEST(ScreenTour, ReportsWritesTheReportOfEveryWindowWithAnExport) {
             EXPECT_NEAR(double(page.height()) / page.width(), 297.0 / 210.0, 0.01) << name;
         }
     }
+    // The document of each whole demo variant in the three formats, its pages drawn.
+    const QDir variants(tmp.path() + "/Варианты");
+    for (const char* name : {"Вариант-1", "Вариант-2"}) {
+        for (const char* suffix : {".odt", ".docx", ".pdf"}) {
+            EXPECT_GT(QFileInfo(variants.filePath(QString::fromUtf8(name) + suffix)).size(), 0)
+                << name << suffix;
+        }
+        if (suffixes.contains(".png")) {
+            for (const char* source : {"pdf", "odt", "docx"}) {
+                const QString pages = QString::fromUtf8(name) + "-" + source + "-*.png";
+                EXPECT_FALSE(variants.entryList({pages}).isEmpty()) << pages.toStdString();
+            }
+        }
+    }
     // Only those: the writer's own dated names are replaced, and the profile is elsewhere.
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(),
-              26 * suffixes.size());
+              26 * suffixes.size() + 1);
 }
 
 TEST(StartUp, SmokeRunShowsTheMainWindowAndQuits) {
