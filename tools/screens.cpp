@@ -14,7 +14,9 @@
 #include "app/ui/param_form.h"
 #include "app/ui/proj_form.h"
 #include "app/ui/var_form.h"
+#include "app/ui/var_report_form.h"
 #include "app/variant_params.h"
+#include "app/variant_report.h"
 #include "data/data_dir.h"
 #include "load/dispatch_ops.h"
 #include "load/schedule.h"
@@ -225,6 +227,15 @@ int main(int argc, char** argv) {
             open.hide();
         }
         shoot(&main.aboutForm(), dir, QStringLiteral("TAboutForm"));
+        {
+            // "Отчет по варианту..." on its way through the first variant's document.
+            const QStringList parts = variantReportParts(main);
+            TVarReportF& progress = main.variantReportForm();
+            progress.start(dm.tblProj1()[QStringLiteral("VarName")].asString());
+            progress.step(12, int(parts.size()), parts.value(11));
+            save(&progress, dir, QStringLiteral("TVarReportF"));
+            progress.hide();
+        }
         for (const auto& [layout, prefix] :
              {std::pair{TVarForm::Layout::Variant, QStringLiteral("TVarForm-")},
               std::pair{TVarForm::Layout::Default, QStringLiteral("TVarForm-default-")}}) {

@@ -139,7 +139,8 @@ public:
             for (int r = 0; r < int(loads.size()); ++r) {
                 if (loads[r].stored.company.isEmpty())
                     continue; // nothing chosen: the dialog would show a first offer, not the choice
-                out.push_back({QStringLiteral("%1: %2").arg(captionOf("TSelInvFm"), loads[r].name),
+                out.push_back({QStringLiteral("%1 нагрузки \"%2\"")
+                                   .arg(captionOf("TSelInvFm"), loads[r].name),
                                [this, r](ReportWriter& w) {
                                    TSelInvFm& dialog = m_main.inverterForm().selectionDialog();
                                    if (dialog.load(r))

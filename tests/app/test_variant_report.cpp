@@ -11,14 +11,15 @@
 #include "document/odf_package.h"
 #include "document/recording_report_writer.h"
 #include "load/dispatch_ops.h"
+#include "load/schedule.h"
 
 #include <QAction>
-#include <algorithm>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <algorithm>
 
 using namespace ses;
 using namespace ses::test;
@@ -61,40 +62,24 @@ TEST(VariantReport, WritesEveryWindowInTheOrderOfADesign) {
     RecordingReportWriter w;
     ASSERT_TRUE(writeWholeVariantReport(demo.main, w));
     const QStringList expected = {
-        "Отчет по варианту расчета «Дача (апрель - сентябрь)»",
-        "Параметры варианта расчета.",
+        "Отчет по варианту расчета «Дача (апрель - сентябрь)»", "Параметры варианта расчета.",
         // The house's load: its schedule, charts and diagrams; the pump's; the DC alarm's.
-        "Суточный график \"Апрель - сентябрь\".",
-        "Суточные графики варианта расчета.",
+        "Суточный график \"Апрель - сентябрь\".", "Суточные графики варианта расчета.",
         "Диаграмма расчетных параметров суточных графиков.",
-        "Суточный график \"Апрель - сентябрь\".",
-        "Суточные графики варианта расчета.",
+        "Суточный график \"Апрель - сентябрь\".", "Суточные графики варианта расчета.",
         "Диаграмма расчетных параметров суточных графиков.",
-        "Суточный график \"Апрель - сентябрь\".",
-        "Суточные графики варианта расчета.",
-        "Диаграмма расчетных параметров суточных графиков.",
-        "Инверторы.",
-        "Выбор инвертора.",
-        "Выбор инвертора.",
-        "Анализ выбора инверторов.",
+        "Суточный график \"Апрель - сентябрь\".", "Суточные графики варианта расчета.",
+        "Диаграмма расчетных параметров суточных графиков.", "Инверторы.", "Выбор инвертора.",
+        "Выбор инвертора.", "Анализ выбора инверторов.",
         "Выбор солнечных панелей и формирование массивов.",
-        "Просмотр параметров схемы солнечной батареи.",
-        "Выбор контроллеров заряда СЭ.",
-        "Выбор аккумуляторной батареи.",
-        "Распределение максимального зарядного тока АБ.",
-        "Анализ выбора аккумуляторной батареи.",
-        "Выбор проводов (кабелей) СЭ.",
-        "Выбор автоматических выключателей СЭ.",
-        "Выбор предохранителей СЭ.",
-        "landscape",
-        "Структурная схема солнечной электростанции.",
-        "portrait",
-        "Таблица расчетной выработки солнечной электростанции.",
-        "Анализ выбора солнечной батареи.",
-        "Тестирование варианта расчета.",
-        "Спецификация оборудования варианта.",
-        "Сравнение спецификаций оборудования вариантов.",
-        "Сравнение параметров вариантов."};
+        "Просмотр параметров схемы солнечной батареи.", "Выбор контроллеров заряда СЭ.",
+        "Выбор аккумуляторной батареи.", "Распределение максимального зарядного тока АБ.",
+        "Анализ выбора аккумуляторной батареи.", "Выбор проводов (кабелей) СЭ.",
+        "Выбор автоматических выключателей СЭ.", "Выбор предохранителей СЭ.", "landscape",
+        "Структурная схема солнечной электростанции.", "portrait",
+        "Таблица расчетной выработки солнечной электростанции.", "Анализ выбора солнечной батареи.",
+        "Тестирование варианта расчета.", "Спецификация оборудования варианта.",
+        "Сравнение спецификаций оборудования вариантов.", "Сравнение параметров вариантов."};
     EXPECT_EQ(reportTitles(w), expected);
     EXPECT_EQ(count(w, RecordingReportWriter::Block::Open),
               count(w, RecordingReportWriter::Block::Close));
@@ -107,9 +92,9 @@ TEST(VariantReport, WritesEveryWindowInTheOrderOfADesign) {
     EXPECT_EQ(pairs[3], QStringList({"Регион размещения солнечной электростанции", "Москва"}));
     EXPECT_TRUE(w.summary().join('\n').contains("Tovrel SES 1.1"));
     // The charts of each load name it: three loads, six captions.
-    EXPECT_EQ(w.summary().filter("text: Нагрузка переменного напряжения: Дом: освещение и быт.")
-                  .size(),
-              2);
+    EXPECT_EQ(
+        w.summary().filter("text: Нагрузка переменного напряжения: Дом: освещение и быт.").size(),
+        2);
     EXPECT_EQ(w.summary().filter("text: Нагрузка постоянного напряжения АБ.").size(), 2);
     // Nothing told on the way, and the current rows are where they were.
     EXPECT_TRUE(demo.prompter.entries().empty()) << demo.prompter.texts().join('\n').toStdString();
@@ -129,11 +114,11 @@ TEST(VariantReport, LeavesOutWhatTheVariantHasNot) {
     ASSERT_EQ(dm.tblProj1()[QStringLiteral("VarName")].asString(), "Пустой");
     RecordingReportWriter w;
     ASSERT_TRUE(writeWholeVariantReport(demo.main, w));
-    EXPECT_EQ(reportTitles(w), QStringList({"Отчет по варианту расчета «Пустой»",
-                                            "Параметры варианта расчета.",
-                                            "Тестирование варианта расчета.",
-                                            "Сравнение спецификаций оборудования вариантов.",
-                                            "Сравнение параметров вариантов."}));
+    EXPECT_EQ(reportTitles(w),
+              QStringList({"Отчет по варианту расчета «Пустой»", "Параметры варианта расчета.",
+                           "Тестирование варианта расчета.",
+                           "Сравнение спецификаций оборудования вариантов.",
+                           "Сравнение параметров вариантов."}));
 
     // Only the weather station left: everything of its own, no comparison.
     for (const char* name : {"Пустой", "Дача (апрель - сентябрь)"}) {
@@ -151,14 +136,60 @@ TEST(VariantReport, LeavesOutWhatTheVariantHasNot) {
     EXPECT_EQ(titles.count("Выбор инвертора."), 1); // the laptop's; the station's sensors are DC
 }
 
+// A schedule is written through the dialog of the variant's load-entry mode; one typed by its
+// figures (mode 0) has no curve, so no schedule chart, only the diagram.
+TEST(VariantReport, WritesEachScheduleAsTheDialogOfItsModeShowsIt) {
+    for (const int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        DemoWindows demo;
+        TDataModule1& dm = demo.dm;
+        VariantParams p = factoryFill(dm);
+        p.name = QStringLiteral("Шкаф");
+        p.set(QStringLiteral("ParamNagr"), QString::number(mode));
+        ASSERT_TRUE(addVariant(dm, p));
+        ScheduleDraft fan;
+        fan.name = QStringLiteral("Вентилятор");
+        fan.from = QStringLiteral("июнь");
+        fan.to = QStringLiteral("август");
+        fan.intervals = {{QStringLiteral("0"), QStringLiteral("24"), QStringLiteral("38")}};
+        const MonthlyResult r = monthlyRows(parseIntervals(fan.intervals), fan.from, fan.to,
+                                            readScheduleInputs(dm, false));
+        fan.wpSut = r.params.wpSut;
+        fan.pnom = r.params.pnom;
+        fan.pmax = r.params.pmax;
+        fan.peak = 38;
+        fan.monthly = r.rows;
+        ASSERT_TRUE(addSchedule(dm, false, fan));
+
+        RecordingReportWriter w;
+        ASSERT_TRUE(writeWholeVariantReport(demo.main, w));
+        QStringList expected = {"Отчет по варианту расчета «Шкаф»", "Параметры варианта расчета.",
+                                "Суточный график \"Вентилятор\"."};
+        if (mode != 0)
+            expected << "Суточные графики варианта расчета.";
+        expected << "Диаграмма расчетных параметров суточных графиков."
+                 << "Анализ выбора аккумуляторной батареи."
+                 << "Анализ выбора солнечной батареи."
+                 << "Тестирование варианта расчета."
+                 << "Сравнение спецификаций оборудования вариантов."
+                 << "Сравнение параметров вариантов.";
+        EXPECT_EQ(reportTitles(w), expected);
+        // The schedule's own figures, as its dialog shows them.
+        EXPECT_TRUE(w.summary().join('\n').contains("Вентилятор"))
+            << w.summary().join('\n').toStdString();
+        EXPECT_TRUE(demo.prompter.entries().empty())
+            << demo.prompter.texts().join('\n').toStdString();
+    }
+}
+
 // "Отмена" of the progress stops the writing before the next report; nothing is saved.
 TEST(VariantReport, StoppedByTheProgressSavesNothing) {
     DemoWindows demo;
     QTemporaryDir tmp;
     const QString path = tmp.filePath("отчет.odt");
     QStringList seen;
-    const QString saved = saveWholeVariantReport(
-        demo.main, path, [&seen](int part, int parts, const QString& what) {
+    const QString saved =
+        saveWholeVariantReport(demo.main, path, [&seen](int part, int parts, const QString& what) {
             seen << QStringLiteral("%1/%2 %3").arg(part).arg(parts).arg(what);
             return part < 3;
         });
@@ -219,20 +250,24 @@ TEST_F(DataToolReport, RefusesBadArgumentsAndWritesNothing) {
         const char* says;
     } cases[] = {
         {{"report", dir(), out("r.odt")}, 2, "Укажите --variant"},
-        {{"report", dir(), "--variant", "x", "--format", "odt", out("r.odt")}, 2,
+        {{"report", dir(), "--variant", "x", "--format", "odt", out("r.odt")},
+         2,
          "некорректное значение для --variant"},
         {{"report", dir(), "--variant", "1", out("r.odt")}, 2, "Укажите --format"},
-        {{"report", dir(), "--variant", "1", "--format", "doc", out("r.odt")}, 2,
+        {{"report", dir(), "--variant", "1", "--format", "doc", out("r.odt")},
+         2,
          "\"doc\" - некорректное значение для --format"},
-        {{"report", dir(), "--variant", "1", "--format", "pdf", out("r.odt")}, 2,
+        {{"report", dir(), "--variant", "1", "--format", "pdf", out("r.odt")},
+         2,
          "оканчивается на .odt, а формат отчета - pdf"},
         {{"report", dir(), "--variant", "1", "--format", "odt"}, 2, "Неверное число аргументов"},
-        {{"report", dir(), "--variant", "1", "--format", "odt", m_tmp.path()}, 2,
+        {{"report", dir(), "--variant", "1", "--format", "odt", m_tmp.path()},
+         2,
          "это папка: укажите имя файла отчета"},
-        {{"report", dir(), "--variant", "99", "--format", "odt", out("r.odt")}, 1,
+        {{"report", dir(), "--variant", "99", "--format", "odt", out("r.odt")},
+         1,
          "Вариант с кодом 99 не найден."},
-        {{"report", out("нет"), "--variant", "1", "--format", "odt", out("r.odt")}, 1,
-         "не найден"},
+        {{"report", out("нет"), "--variant", "1", "--format", "odt", out("r.odt")}, 1, "не найден"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -247,10 +282,12 @@ TEST_F(DataToolReport, RefusesBadArgumentsAndWritesNothing) {
 
 TEST_F(DataToolReport, WritesTheVariantsDocumentWholeOrNotAtAll) {
     // The format's ending is added to a name without one.
-    const ToolResult r = tool({"report", dir(), "--variant", "2", "--format", "pdf", out("станция")});
+    const ToolResult r =
+        tool({"report", dir(), "--variant", "2", "--format", "pdf", out("станция")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const QString pdf = out("станция.pdf");
-    EXPECT_TRUE(r.out.contains("Отчет по варианту 2 \"Метеостанция (круглый год)\"")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("Отчет по варианту 2 \"Метеостанция (круглый год)\""))
+        << r.out.toStdString();
     EXPECT_TRUE(r.out.contains("Отчет записан в файл " + QDir::toNativeSeparators(pdf)));
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

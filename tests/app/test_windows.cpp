@@ -1169,6 +1169,7 @@ TEST(ScreenTour, WritesAPictureOfEveryWindow) {
                              "TProjForm",
                              "TOpenForm",
                              "TAboutForm",
+                             "TVarReportF",
                              "TMasterVarForm-1",
                              "TMasterVarForm-2",
                              "TMasterVarForm-3",

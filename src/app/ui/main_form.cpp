@@ -151,7 +151,7 @@ QString toolText(Command c) {
     case Command::VarReport:
         return QStringLiteral("Отчет");
     case Command::LoadMonthly:
-        return QStringLiteral("Нагрузка по месяцам");
+        return QStringLiteral("По месяцам");
     case Command::InvSelect:
         return QStringLiteral("Инверторы");
     case Command::SbSelect:
