@@ -1,15 +1,19 @@
-// tovrel-ses-data: creates, checks, exports and imports the tables of a data directory.
+// tovrel-ses-data: creates, checks, exports and imports the tables of a data directory, and
+// writes the document of a whole variant.
 
 #include "app/demo.h"
 #include "app/recalc.h"
 #include "app/shell.h"
 #include "app/station_design.h"
+#include "app/ui/main_form.h"
+#include "app/variant_report.h"
 #include "data/book_figures.h"
 #include "data/catalog_csv.h"
 #include "data/csv.h"
 #include "data/data_dir.h"
 #include "data/data_module.h"
 #include "data/store.h"
+#include "document/report_error.h"
 #include "lib/file_read.h"
 #include "lib/numbers.h"
 #include "load/rebuild.h"
@@ -18,13 +22,15 @@
 #include "solar/region_import.h"
 #include "solar/station_set.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 
 #include <csignal>
+#include <memory>
 
 using namespace ses;
 
@@ -61,7 +67,10 @@ int usage(QTextStream& err, const QString& why = QString()) {
            "  tovrel-ses-data design КАТАЛОГ --loads ФАЙЛ.csv --region РЕГИОН [--autonomy ДНИ] "
            "[--mppt auto|on|off] [--name ВАРИАНТ]   спроектировать новый вариант первого проекта "
            "(мастер нового варианта): столбцы CSV name,current,power,start,count,hours,from,to"
-           "[,load]\n";
+           "[,load]\n"
+           "  tovrel-ses-data report КАТАЛОГ --variant КОД --format odt|docx|pdf ФАЙЛ   отчет по "
+           "варианту: титульный лист, содержание и отчеты всех окон варианта одним документом "
+           "(окончание файла добавляется, если его нет)\n";
     return 2;
 }
 
@@ -441,6 +450,69 @@ int design(const Words& w, QTextStream& out, QTextStream& err) {
     return 0;
 }
 
+// The file the report goes to: the format's ending added when the name has none of the three; a
+// name ending in another format's is refused (nullopt, the reason in `problem`).
+std::optional<QString> reportFile(const QString& file, const QString& format, QString& problem) {
+    const QString suffix = QFileInfo(file).suffix().toLower();
+    if (suffix == format)
+        return file;
+    for (const char* other : {"odt", "docx", "pdf"}) {
+        if (suffix == QLatin1String(other)) {
+            problem = QStringLiteral("Файл \"%1\" оканчивается на .%2, а формат отчета - %3: "
+                                     "укажите файл с окончанием .%3 или другой --format.")
+                          .arg(file, suffix, format);
+            return std::nullopt;
+        }
+    }
+    return file + u'.' + format;
+}
+
+// The document of variant `kod` of the database in dir. Reads only; the windows are built but
+// never shown.
+int reportVariant(const QString& dir, const QString& kod, const QString& file, QTextStream& out,
+                  QTextStream& err) {
+    auto store = Store::openReadOnly(dir);
+    RecordingPrompter prompter;
+    TDataModule1 dm(*store, prompter);
+    View& projects = dm.tblProj0();
+    View& variants = dm.tblProj1();
+    bool found = false;
+    for (projects.first(); !projects.eof(); projects.next()) {
+        for (variants.first(); !variants.eof(); variants.next()) {
+            if (variants.currentKey().toString() == kod) {
+                found = true;
+                break;
+            }
+        }
+        if (found)
+            break;
+    }
+    if (!found) {
+        err << "Вариант с кодом " << kod << " не найден.\n";
+        return 1;
+    }
+    TMainForm main(dm, prompter);
+    if (variants.currentKey().toString() != kod && !variants.locate(QStringLiteral("Kod"), kod)) {
+        err << "Вариант с кодом " << kod << " не найден.\n";
+        return 1;
+    }
+    out << "Отчет по варианту " << kod << " \"" << variants["VarName"].asString() << "\" (проект \""
+        << projects["Name"].asString() << "\"):\n";
+    const QString saved =
+        saveWholeVariantReport(main, file, [&out](int part, int parts, const QString& what) {
+            out << "  " << part << "/" << parts << " " << what << "\n";
+            out.flush();
+            return true;
+        });
+    // What a window would have told on the way: the document is written all the same.
+    for (const RecordingPrompter::Entry& e : prompter.entries())
+        if (e.kind == RecordingPrompter::Kind::Error ||
+            e.kind == RecordingPrompter::Kind::Information)
+            err << "Сообщение окна: " << e.text << "\n";
+    out << "Отчет записан в файл " << QDir::toNativeSeparators(saved) << "\n";
+    return 0;
+}
+
 int run(const QStringList& args, QTextStream& out, QTextStream& err) {
     if (args.isEmpty())
         return usage(err);
@@ -586,6 +658,38 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err) {
             return usage(err, w.problem);
         return design(w, out, err);
     }
+    if (cmd == QLatin1String("report")) {
+        const Words w =
+            split(rest, {}, {QStringLiteral("--variant"), QStringLiteral("--format")}, 2);
+        QString problem = w.problem;
+        const std::optional<QString> variant = variantOption(w, problem);
+        if (!problem.isEmpty())
+            return usage(err, problem);
+        if (!variant)
+            return usage(err, QStringLiteral("Укажите --variant КОД: код варианта, по которому "
+                                             "составляется отчет."));
+        const QString format = w.options.value(QStringLiteral("--format"));
+        if (!QStringList{QStringLiteral("odt"), QStringLiteral("docx"), QStringLiteral("pdf")}
+                 .contains(format))
+            return usage(err, w.options.contains(QStringLiteral("--format"))
+                                  ? QStringLiteral("\"%1\" - некорректное значение для "
+                                                   "--format: нужно odt, docx или pdf.")
+                                        .arg(format)
+                                  : QStringLiteral("Укажите --format: odt, docx или pdf."));
+        if (QFileInfo(w.plain[1]).isDir())
+            return usage(
+                err,
+                QStringLiteral("\"%1\" - это папка: укажите имя файла отчета.").arg(w.plain[1]));
+        const std::optional<QString> file = reportFile(w.plain[1], format, problem);
+        if (!file)
+            return usage(err, problem);
+        try {
+            return reportVariant(w.plain[0], *variant, *file, out, err);
+        } catch (const ReportError& e) {
+            err << e.message() << "\n";
+            return 1;
+        }
+    }
     return usage(err, QStringLiteral("Неизвестная команда %1.").arg(cmd));
 }
 
@@ -594,11 +698,21 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err) {
 int main(int argc, char** argv) {
     // A file that may not grow further is a full disk to the tool, not a reason to die.
     std::signal(SIGXFSZ, SIG_IGN);
-    QCoreApplication app(argc, argv);
+    // The report draws the windows' tables and pictures: that command alone needs the windows'
+    // application, on the offscreen platform where there is no display.
+    const bool windows = argc > 1 && qstrcmp(argv[1], "report") == 0;
+    if (windows && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+        qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> app;
+    if (windows)
+        app = std::make_unique<QApplication>(argc, argv);
+    else
+        app = std::make_unique<QCoreApplication>(argc, argv);
     QTextStream out(stdout), err(stderr);
     // Every failure ends here, told in words, with a non-zero exit: nothing is left half-written.
     try {
-        return run(app.arguments().mid(1), out, err);
+        return run(QCoreApplication::arguments().mid(1), out, err);
     } catch (const DbError& e) {
         err << e.message() << "\n";
     } catch (const std::exception& e) {

@@ -3,6 +3,7 @@
 #include "app/ui/com_par_var_form.h"
 #include "app/ui/main_form.h"
 #include "app/ui/var_form.h"
+#include "app/variant_report.h"
 #include "data/data_module.h"
 #include "document/document_report_writer.h"
 #include "load/ui/chart_viewers.h"
@@ -63,27 +64,78 @@ public:
         m_names << name;
     }
 
-    // The PDF of every report in one LibreOffice run (its start-up is most of the time), with a
-    // profile of its own so that the user's is never touched.
+    // The PDF of every report in one LibreOffice run (its start-up is most of the time).
     void convertToPdf() {
-        const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-        if (soffice.isEmpty() || m_names.isEmpty())
+        if (m_names.isEmpty())
             return;
-        QTemporaryDir profile;
-        QStringList args = {QStringLiteral("-env:UserInstallation=") +
-                                QUrl::fromLocalFile(profile.path()).toString(QUrl::FullyEncoded),
-                            QStringLiteral("--headless"),
-                            QStringLiteral("--convert-to"),
-                            QStringLiteral("pdf"),
-                            QStringLiteral("--outdir"),
-                            m_dir.path()};
+        QStringList files;
         for (const QString& name : m_names) {
             QFile::remove(file(name, QStringLiteral(".pdf")));
-            args << file(name, QStringLiteral(".odt"));
+            files << file(name, QStringLiteral(".odt"));
         }
-        run(soffice, args, 300000);
+        if (!convert(files, m_dir.path()))
+            return;
         for (const QString& name : m_names)
             written(file(name, QStringLiteral(".pdf")));
+    }
+
+    // The document of the whole current variant (key `key`) as <dir>/Варианты/Вариант-<key>.odt,
+    // .docx and .pdf.
+    void writeVariant(TMainForm& main, qint64 key) {
+        const QDir dir = variantsDir();
+        const QString base = dir.filePath(QStringLiteral("Вариант-%1").arg(key));
+        for (const char* suffix : {".odt", ".docx", ".pdf"}) {
+            const QString path = base + QLatin1String(suffix);
+            QFile::remove(path);
+            if (saveWholeVariantReport(main, path) != path)
+                fail(QStringLiteral("not saved as asked: ") + path);
+            written(path);
+        }
+        m_variants << key;
+    }
+
+    // The whole-variant documents as the reader sees them: the program's own PDF, and the ODT
+    // and DOCX as LibreOffice lays them out (converted into Варианты/odt and Варианты/docx);
+    // every page of each drawn as Вариант-<key>-<pdf|odt|docx>-<page>.png (50 dpi), and the
+    // page counts printed.
+    void renderVariants() {
+        const QDir dir = variantsDir();
+        QStringList sources = {QStringLiteral("pdf")};
+        for (const QString& format : {QStringLiteral("odt"), QStringLiteral("docx")}) {
+            QStringList files;
+            QDir(dir.filePath(format)).removeRecursively();
+            for (const qint64 key : m_variants)
+                files << dir.filePath(QStringLiteral("Вариант-%1.%2").arg(key).arg(format));
+            if (!convert(files, dir.filePath(format)))
+                return;
+            sources << format;
+        }
+        const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+        if (pdftoppm.isEmpty())
+            return;
+        for (const qint64 key : m_variants) {
+            QStringList counts;
+            for (const QString& source : sources) {
+                const QString name = QStringLiteral("Вариант-%1").arg(key);
+                const QString pdf =
+                    source == QLatin1String("pdf")
+                        ? dir.filePath(name + QStringLiteral(".pdf"))
+                        : dir.filePath(source + u'/' + name + QStringLiteral(".pdf"));
+                const QString root = dir.filePath(name + u'-' + source);
+                for (const QString& old :
+                     dir.entryList({name + u'-' + source + QStringLiteral("-*.png")}))
+                    QFile::remove(dir.filePath(old));
+                run(pdftoppm,
+                    {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"), pdf, root},
+                    300000);
+                const int pages =
+                    dir.entryList({name + u'-' + source + QStringLiteral("-*.png")}).size();
+                if (pages == 0)
+                    fail(QStringLiteral("no pages drawn of ") + pdf);
+                counts << QStringLiteral("%1 %2").arg(source).arg(pages);
+            }
+            m_out << QStringLiteral("Вариант-%1: страниц: %2\n").arg(key).arg(counts.join(", "));
+        }
     }
 
     // Page 1 of every PDF at 80 dpi.
@@ -106,6 +158,30 @@ public:
     }
 
 private:
+    QDir variantsDir() const {
+        const QString path = m_dir.filePath(QStringLiteral("Варианты"));
+        if (!QDir().mkpath(path))
+            fail(QStringLiteral("cannot create ") + path);
+        return QDir(path);
+    }
+
+    // PDFs of `files` in `outDir` in one LibreOffice run, with a profile of its own so that the
+    // user's is never touched; false where LibreOffice is not installed.
+    static bool convert(const QStringList& files, const QString& outDir) {
+        const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+        if (soffice.isEmpty())
+            return false;
+        QTemporaryDir profile;
+        run(soffice,
+            QStringList{QStringLiteral("-env:UserInstallation=") +
+                            QUrl::fromLocalFile(profile.path()).toString(QUrl::FullyEncoded),
+                        QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                        QStringLiteral("pdf"), QStringLiteral("--outdir"), outDir} +
+                files,
+            300000);
+        return true;
+    }
+
     QString file(const QString& name, const QString& suffix) const {
         return m_dir.filePath(name + suffix);
     }
@@ -131,6 +207,7 @@ private:
     QDir m_dir;
     QTextStream& m_out;
     QStringList m_names;
+    QList<qint64> m_variants;
 };
 
 } // namespace
@@ -139,7 +216,7 @@ void writeReportTour(TMainForm& main, TDataModule1& dm, Prompter& prompter, cons
                      QTextStream& out) {
     ReportTour tour(dir, out);
     TVarForm& var = main.varForm();
-    var.loadForTour(TVarForm::Layout::Variant);
+    var.load(TVarForm::Layout::Variant);
     tour.write(var, QStringLiteral("TVarForm"));
     tour.write(*tour::intervalSchedule(dm, prompter, &main), QStringLiteral("TAddSutGrF"));
     tour.write(*tour::typedSchedule(dm, prompter, &main), QStringLiteral("TNagrForm"));
@@ -159,15 +236,15 @@ void writeReportTour(TMainForm& main, TDataModule1& dm, Prompter& prompter, cons
         diag.parameterBox(1)->setChecked(false);
     }
     TInvForm& inv = main.inverterForm();
-    inv.loadForTour();
+    inv.load();
     tour.write(inv, QStringLiteral("TInvForm"));
-    inv.selectionDialog().loadForTour();
+    inv.selectionDialog().load();
     tour.write(inv.selectionDialog(), QStringLiteral("TSelInvFm"));
-    main.inverterAnalysis().loadForTour();
+    main.inverterAnalysis().load();
     tour.write(main.inverterAnalysis(), QStringLiteral("TAnalInvF"));
-    main.batteryAnalysis().loadForTour();
+    main.batteryAnalysis().load();
     tour.write(main.batteryAnalysis(), QStringLiteral("TAnalAkbF"));
-    main.solarBatteryForm().loadForTour();
+    main.solarBatteryForm().load();
     tour.write(main.solarBatteryForm(), QStringLiteral("TSelSPFrm"));
     main.controllerForm().load();
     tour.write(main.controllerForm(), QStringLiteral("TControlF"));
@@ -184,9 +261,9 @@ void writeReportTour(TMainForm& main, TDataModule1& dm, Prompter& prompter, cons
     tour.write(main.protectionForm(false), QStringLiteral("TAVForm"));
     main.protectionForm(true).load();
     tour.write(main.protectionForm(true), QStringLiteral("TPrForm"));
-    main.generationForm().loadForTour();
+    main.generationForm().load();
     tour.write(main.generationForm(), QStringLiteral("TVurabFrm"));
-    main.solarAnalysisForm().loadForTour();
+    main.solarAnalysisForm().load();
     tour.write(main.solarAnalysisForm(), QStringLiteral("TAnalSBFm"));
     main.solarSchemeView().load();
     tour.write(main.solarSchemeView(), QStringLiteral("TViewSPF"));
@@ -198,14 +275,19 @@ void writeReportTour(TMainForm& main, TDataModule1& dm, Prompter& prompter, cons
     tour.write(main.paramComparison(), QStringLiteral("TComParVarF"));
     // The year-round variant: its balance has a chart through the whole year.
     dm.tblProj1().next();
-    main.variantTest().loadForTour();
+    main.variantTest().load();
     tour.write(main.variantTest(), QStringLiteral("TTestVarF"));
+    dm.tblProj1().first();
+    // The document of each whole variant, before the consumers below change the demo.
+    for (dm.tblProj1().first(); !dm.tblProj1().eof(); dm.tblProj1().next())
+        tour.writeVariant(main, dm.tblProj1().currentKey().toLongLong());
     dm.tblProj1().first();
     // Last, as they add consumers to the current schedules of the demo.
     tour.write(*tour::consumerSchedule(dm, prompter, true, &main), QStringLiteral("TCreateSGF"));
     tour.write(*tour::consumerSchedule(dm, prompter, false, &main), QStringLiteral("TCreateSG12F"));
     tour.convertToPdf();
     tour.renderFirstPages();
+    tour.renderVariants();
 }
 
 } // namespace ses

@@ -3,6 +3,9 @@
 // the demo project, as DIR/<window class>.odt. Where LibreOffice is on PATH each is converted to
 // <window class>.pdf, and where pdftoppm is, the first page of each PDF is drawn as
 // <window class>.png (80 dpi), for a look at the reports as a reader sees them.
+// The document of each whole variant goes to DIR/Варианты/Вариант-<key>.odt, .docx and .pdf; every
+// page of the PDF, and of the ODT and DOCX as LibreOffice lays them out, is drawn as
+// Вариант-<key>-<pdf|odt|docx>-<page>.png (50 dpi), and the page counts are printed.
 
 class QString;
 class QTextStream;

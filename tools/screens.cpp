@@ -14,7 +14,9 @@
 #include "app/ui/param_form.h"
 #include "app/ui/proj_form.h"
 #include "app/ui/var_form.h"
+#include "app/ui/var_report_form.h"
 #include "app/variant_params.h"
+#include "app/variant_report.h"
 #include "data/data_dir.h"
 #include "load/dispatch_ops.h"
 #include "load/schedule.h"
@@ -225,11 +227,20 @@ int main(int argc, char** argv) {
             open.hide();
         }
         shoot(&main.aboutForm(), dir, QStringLiteral("TAboutForm"));
+        {
+            // "Отчет по варианту..." on its way through the first variant's document.
+            const QStringList parts = variantReportParts(main);
+            TVarReportF& progress = main.variantReportForm();
+            progress.start(dm.tblProj1()[QStringLiteral("VarName")].asString());
+            progress.step(12, int(parts.size()), parts.value(11));
+            save(&progress, dir, QStringLiteral("TVarReportF"));
+            progress.hide();
+        }
         for (const auto& [layout, prefix] :
              {std::pair{TVarForm::Layout::Variant, QStringLiteral("TVarForm-")},
               std::pair{TVarForm::Layout::Default, QStringLiteral("TVarForm-default-")}}) {
             TVarForm& var = main.varForm();
-            var.loadForTour(layout);
+            var.load(layout);
             var.show();
             for (int i = 0; i < var.tabs()->count(); ++i) {
                 var.tabs()->setCurrentIndex(i);
@@ -240,7 +251,7 @@ int main(int argc, char** argv) {
         {
             // The battery tab with the unheated room on the climate of the demo's region.
             TVarForm& var = main.varForm();
-            var.loadForTour(TVarForm::Layout::Variant);
+            var.load(TVarForm::Layout::Variant);
             var.show();
             var.tabs()->setCurrentIndex(4);
             var.siteRoomButton()->click();
@@ -301,13 +312,13 @@ int main(int argc, char** argv) {
             diag.parameterBox(1)->setChecked(false);
         }
         TInvForm& inv = main.inverterForm();
-        inv.loadForTour();
+        inv.load();
         shoot(&inv, dir, QStringLiteral("TInvForm"));
-        inv.selectionDialog().loadForTour();
+        inv.selectionDialog().load();
         shoot(&inv.selectionDialog(), dir, QStringLiteral("TSelInvFm"));
         inv.selectionDialog().tableDialog().loadForTour();
         shoot(&inv.selectionDialog().tableDialog(), dir, QStringLiteral("TTabInvFm"));
-        main.inverterAnalysis().loadForTour();
+        main.inverterAnalysis().load();
         shoot(&main.inverterAnalysis(), dir, QStringLiteral("TAnalInvF"));
         // The battery analysis of each demo variant, computed as it is shown.
         for (int variant = 1; variant <= 2; ++variant) {
@@ -318,7 +329,7 @@ int main(int argc, char** argv) {
         {
             // The summer house's calculated generation: its table, then its charts.
             TVurabFrm& generation = main.generationForm();
-            generation.loadForTour();
+            generation.load();
             generation.show();
             generation.pages()->setCurrentIndex(0);
             save(&generation, dir, QStringLiteral("TVurabFrm-1"));
@@ -345,7 +356,7 @@ int main(int argc, char** argv) {
             schemes.hide();
             // The summer house's solar battery analysis: its governing month covers the others.
             // The weather station's, with its tilt search, comes at the end of the tour.
-            main.solarAnalysisForm().loadForTour();
+            main.solarAnalysisForm().load();
             shoot(&main.solarAnalysisForm(), dir, QStringLiteral("TAnalSBFm-1"));
         }
         {
@@ -665,10 +676,10 @@ int main(int argc, char** argv) {
             // station's energy balance.
             dm.tblProj1().first();
             TTestVarF& test = main.variantTest();
-            test.loadForTour();
+            test.load();
             shoot(&test, dir, QStringLiteral("TTestVarF-1"));
             dm.tblProj1().next();
-            test.loadForTour();
+            test.load();
             test.pages()->setCurrentIndex(1);
             shoot(&test, dir, QStringLiteral("TTestVarF-2"));
             // A copy of the summer house with its first array's breaker and its DC fuse deleted,
@@ -680,7 +691,7 @@ int main(int argc, char** argv) {
             deleteDevices(dm, DeviceKind::Breaker, Circuit::ArrayController, 0, false);
             deleteDevices(dm, DeviceKind::Fuse, Circuit::BatteryDc, 0, false);
             main.refreshAll();
-            test.loadForTour();
+            test.load();
             shoot(&test, dir, QStringLiteral("TTestVarF-3"));
             {
                 // The same copy with its battery made one string, as the battery window stores
@@ -700,7 +711,7 @@ int main(int argc, char** argv) {
                                     storeBattery(dm, BatteryChoice{src.company, src.tip, m, f});
                                 }
                 main.refreshAll();
-                test.loadForTour();
+                test.load();
                 shoot(&test, dir, QStringLiteral("TTestVarF-4"));
             }
             dm.tblProj1().first();
@@ -728,7 +739,7 @@ int main(int argc, char** argv) {
                 throw std::runtime_error("the summer load was refused");
             runRecalcChain(dm);
             TAnalSBFm& analysis = main.solarAnalysisForm();
-            analysis.loadForTour();
+            analysis.load();
             if (!analysis.analysis().searched)
                 throw std::runtime_error(
                     QStringLiteral("the summer load did not make the analysis search: month %1 "

@@ -27,6 +27,7 @@ const std::vector<CommandDef>& commandTable() {
         {C::VarScheme, M::Variant, "Просмотр структурной схемы варианта...", true},
         {C::VarGeneration, M::Variant, "Расчетная выработка варианта...", true},
         {C::VarSpec, M::Variant, "Спецификация оборудования варианта...", true},
+        {C::VarReport, M::Variant, "Отчет по варианту...", true},
         {C::LoadAc, M::Load, "Диспетчер нагрузок переменного напряжения...", true},
         {C::LoadDc, M::Load, "Диспетчер нагрузок постоянного напряжения...", true},
         {C::LoadMonthly, M::Load, "Общая нагрузка по месяцам года...", true},
@@ -170,6 +171,7 @@ bool commandEnabled(Command c, const ShellFacts& f) {
     case C::VarDelete:
     case C::VarSaveAs:
     case C::VarTest:
+    case C::VarReport:
         return V > 0;
     case C::VarScheme:
         return V > 0 && f.hasTipSP && f.hasTipAKB && f.arrays > 0;

@@ -28,6 +28,7 @@ enum class Command {
     VarScheme,
     VarGeneration,
     VarSpec,
+    VarReport,
     LoadAc,
     LoadDc,
     LoadMonthly,

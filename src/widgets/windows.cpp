@@ -92,6 +92,7 @@ const std::vector<WindowInfo>& windowTable() {
         {QStringLiteral("TTestVarF"), QStringLiteral("Тестирование варианта расчета."), 59},
         {QStringLiteral("TVarForm"), QStringLiteral("Параметры варианта расчета."), 62},
         {QStringLiteral("TMasterVarForm"), QStringLiteral("Мастер нового варианта."), 94},
+        {QStringLiteral("TVarReportF"), QStringLiteral("Отчет по варианту расчета."), 96},
         {QStringLiteral("TViewAKBF"),
          QStringLiteral("Просмотр параметров схемы аккумуляторной батареи."), 58},
         {QStringLiteral("TViewSPF"), QStringLiteral("Просмотр параметров схемы солнечной батареи."),

@@ -75,7 +75,7 @@ protected:
 };
 
 TEST_F(VarFormTest, ArrayVoltagesAndBoostVoltageFollowTheSystemAndMppt) {
-    form->loadForTour(TVarForm::Layout::Variant);
+    form->load(TVarForm::Layout::Variant);
     auto* umppt = ctl<QComboBox>("Umppt");
     EXPECT_FALSE(umppt->isEnabled());
     EXPECT_FALSE(ctl<NumberField>("DefUzar_Ctrl")->isEnabled());
@@ -91,7 +91,7 @@ TEST_F(VarFormTest, ArrayVoltagesAndBoostVoltageFollowTheSystemAndMppt) {
 }
 
 TEST_F(VarFormTest, DependentControlsFollowTheirSwitches) {
-    form->loadForTour(TVarForm::Layout::Variant);
+    form->load(TVarForm::Layout::Variant);
     EXPECT_FALSE(ctl<NumberField>("KolHourWithoutSun")->isEnabled()); // daily cycle is on
     ctl<QCheckBox>("SutCikl")->setChecked(false);
     EXPECT_TRUE(ctl<NumberField>("KolHourWithoutSun")->isEnabled());
@@ -109,7 +109,7 @@ TEST_F(VarFormTest, DependentControlsFollowTheirSwitches) {
 }
 
 TEST_F(VarFormTest, StepButtonsKeepTheirBounds) {
-    form->loadForTour(TVarForm::Layout::Variant);
+    form->load(TVarForm::Layout::Variant);
     const struct {
         const char* column;
         int pair; // in the order of the table's steps
@@ -132,7 +132,7 @@ TEST_F(VarFormTest, StepButtonsKeepTheirBounds) {
 }
 
 TEST_F(VarFormTest, RefusedOkShowsTheTabAndFocusesTheField) {
-    form->loadForTour(TVarForm::Layout::Variant);
+    form->load(TVarForm::Layout::Variant);
     ASSERT_TRUE(showActive());
     setText("KdifP_SP", "0");
     EXPECT_FALSE(form->checkValues());
@@ -182,7 +182,7 @@ TEST_F(VarFormTest, ARegionAddedInItsCatalogIsOfferedToTheNextVariant) {
 }
 
 TEST_F(VarFormTest, RoomChoiceFillsTheRoomAndItsTemperatures) {
-    form->loadForTour(TVarForm::Layout::Variant);
+    form->load(TVarForm::Layout::Variant);
     EXPECT_EQ(text("Pom_AKB"), "Подвал"); // the catalog's first room
     EXPECT_EQ(form->temperatureGrid()->cell(1, 1), "15");
     QString asked;
@@ -285,7 +285,7 @@ TEST_F(VarFormTest, DefaultsButtonsRestoreTheDefaultVariantAndTheDayLight) {
     catalog.sunDayRejim = 1;
     ASSERT_TRUE(writeSettings(dm->tblParam(), catalog));
 
-    form->loadForTour(TVarForm::Layout::Variant);
+    form->load(TVarForm::Layout::Variant);
     EXPECT_EQ(ctl<QComboBox>("Region")->currentText(), "Абакан"); // a new variant: first region
     EXPECT_EQ(text("Poteri_AKB"), "15");
     EXPECT_EQ(form->dayLightGrid()->cell(1, 1), "9,5"); // the default variant's own
@@ -314,7 +314,7 @@ TEST_F(VarFormTest, DayLightFollowsTheRegionsLatitude) {
         return form->dayLightGrid()->cell(1, row) == numberToText(p.start) &&
                form->dayLightGrid()->cell(2, row) == numberToText(p.end);
     };
-    form->loadForTour(TVarForm::Layout::Variant);
+    form->load(TVarForm::Layout::Variant);
     for (int m = 0; m < 12; ++m)
         EXPECT_TRUE(shown(m + 1, (*abakan)[size_t(m)])) << m;
     EXPECT_EQ(form->dayLightGrid()->cell(1, 12), "9,23"); // 53,75 N: an hour after 8,23

@@ -10,6 +10,7 @@
 #include "app/ui/param_form.h"
 #include "app/ui/proj_form.h"
 #include "app/ui/var_form.h"
+#include "app/ui/var_report_form.h"
 #include "load/ui/add_sut_gr_form.h"
 #include "load/ui/chart_viewers.h"
 #include "load/ui/create_sg_form.h"
@@ -184,6 +185,7 @@ const Window kWindows[] = {
     {"TSpecForm", "Спецификация оборудования варианта расчета.", 56, make<TSpecForm>()},
     {"TComSpecF", "Сравнение спецификаций оборудования вариантов.", 38, make<TComSpecF>()},
     {"TComParVarF", "Сравнение параметров вариантов.", 35, make<TComParVarF>()},
+    {"TVarReportF", "Отчет по варианту расчета.", 96, make<TVarReportF>()},
 };
 
 // Topics of the windows above whose pages are not in this copy of the help yet. F1 in their

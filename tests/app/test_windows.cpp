@@ -378,19 +378,19 @@ TEST(DispatcherCharts, RefreshFollowsTheTicksAndTheReportsFollowTheBoxes) {
     RecordingReportWriter w;
     diag.writeReport(w);
     QStringList expected = {"open", "title: Диаграмма расчетных параметров суточных графиков.\r\r",
-                            "picture 640x360",
+                            "text: " + diag.captionLabel()->text() + "\r\r", "picture 640x360",
                             "text: Обозначение суточных графиков на диаграмме:\r- 1 - Круглый "
                             "год.\r"};
     for (const QString& t : diagramParameterReportTexts(diag.boxes()))
         expected << "text: " + t;
     expected << "title: \rДиаграмма потребления электроэнергии в периоды времени суток \"без "
                 "солнца\".\r\r"
-             << "picture 640x360" << expected[3];
+             << "picture 640x360" << expected[4];
     EXPECT_EQ(w.summary(), expected);
     diag.parameterBox(1)->setChecked(false);
     w.clear();
     diag.writeReport(w);
-    EXPECT_EQ(w.summary().size(), 6); // one diagram, one parameter named
+    EXPECT_EQ(w.summary().size(), 7); // the caption, one diagram, one parameter named
 
     // Without auto-refresh a change empties the charts until "Обновить".
     diag.autoRefreshBox()->setChecked(false);
@@ -418,10 +418,10 @@ TEST(DispatcherCharts, RefreshFollowsTheTicksAndTheReportsFollowTheBoxes) {
     graf.columnsBox()->setValue(3);
     w.clear();
     graf.writeReport(w);
-    EXPECT_EQ(
-        w.summary(),
-        QStringList({"open", "title: Суточные графики варианта расчета.\r\r", "picture 640x360",
-                     "text: Обозначение суточных графиков.\r- Круглый год: P1 = f(T).\r"}));
+    EXPECT_EQ(w.summary(),
+              QStringList({"open", "title: Суточные графики варианта расчета.\r\r",
+                           "text: Нагрузка постоянного напряжения АБ.\r\r", "picture 640x360",
+                           "text: Обозначение суточных графиков.\r- Круглый год: P1 = f(T).\r"}));
     graf.hide();
     EXPECT_TRUE(demo.prompter.entries().empty());
 }
@@ -888,9 +888,9 @@ TEST(SchemeWindow, TakesTheMainScalesRefreshesOnlyOnUpdateAndExports) {
     form.writeReport(writer);
     EXPECT_EQ(
         writer.summary(),
-        QStringList({"open", "title: Структурная схема солнечной электростанции.\r\r",
+        QStringList({"open", "landscape", "title: Структурная схема солнечной электростанции.\r\r",
                      QStringLiteral("picture %1x%2").arg(smaller.width()).arg(smaller.height()),
-                     "text: \r"}));
+                     "text: \r", "portrait"}));
 }
 
 TEST(SchemeComparison, DrawsBothPanesByKeyAndLeavesTheCurrentVariant) {
@@ -1169,6 +1169,7 @@ TEST(ScreenTour, WritesAPictureOfEveryWindow) {
                              "TProjForm",
                              "TOpenForm",
                              "TAboutForm",
+                             "TVarReportF",
                              "TMasterVarForm-1",
                              "TMasterVarForm-2",
                              "TMasterVarForm-3",
@@ -1323,9 +1324,23 @@ TEST(ScreenTour, ReportsWritesTheReportOfEveryWindowWithAnExport) {
             EXPECT_NEAR(double(page.height()) / page.width(), 297.0 / 210.0, 0.01) << name;
         }
     }
+    // The document of each whole demo variant in the three formats, its pages drawn.
+    const QDir variants(tmp.path() + "/Варианты");
+    for (const char* name : {"Вариант-1", "Вариант-2"}) {
+        for (const char* suffix : {".odt", ".docx", ".pdf"}) {
+            EXPECT_GT(QFileInfo(variants.filePath(QString::fromUtf8(name) + suffix)).size(), 0)
+                << name << suffix;
+        }
+        if (suffixes.contains(".png")) {
+            for (const char* source : {"pdf", "odt", "docx"}) {
+                const QString pages = QString::fromUtf8(name) + "-" + source + "-*.png";
+                EXPECT_FALSE(variants.entryList({pages}).isEmpty()) << pages.toStdString();
+            }
+        }
+    }
     // Only those: the writer's own dated names are replaced, and the profile is elsewhere.
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(),
-              26 * suffixes.size());
+              26 * suffixes.size() + 1);
 }
 
 TEST(StartUp, SmokeRunShowsTheMainWindowAndQuits) {

@@ -11,6 +11,9 @@
 #include "app/ui/param_form.h"
 #include "app/ui/proj_form.h"
 #include "app/ui/var_form.h"
+#include "app/ui/var_report_form.h"
+#include "app/variant_report.h"
+#include "document/document_report_writer.h"
 #include "lib/entry.h"
 #include "load/ui/chart_viewers.h"
 #include "load/ui/dsp_nagr_form.h"
@@ -51,7 +54,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDesktopServices>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -66,6 +72,7 @@
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QToolBar>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace ses {
@@ -141,8 +148,10 @@ QString toolText(Command c) {
         return QStringLiteral("Выработка");
     case Command::VarSpec:
         return QStringLiteral("Спецификация");
+    case Command::VarReport:
+        return QStringLiteral("Отчет");
     case Command::LoadMonthly:
-        return QStringLiteral("Нагрузка по месяцам");
+        return QStringLiteral("По месяцам");
     case Command::InvSelect:
         return QStringLiteral("Инверторы");
     case Command::SbSelect:
@@ -227,6 +236,7 @@ bool TMainForm::commandAvailable(Command c) {
     case Command::CompareSpecs:
     case Command::CompareParams:
     case Command::VarSpec:
+    case Command::VarReport:
     case Command::CableSelect:
     case Command::BreakerSelect:
     case Command::FuseSelect:
@@ -1113,6 +1123,58 @@ TViewSPF& TMainForm::solarSchemeView() {
     return *m_solarSchemeView;
 }
 
+TVarReportF& TMainForm::variantReportForm() {
+    if (!m_variantReportForm)
+        m_variantReportForm = new TVarReportF(this);
+    return *m_variantReportForm;
+}
+
+void TMainForm::reportVariant() {
+    View& variant = m_dm.tblProj1();
+    if (variant.isEmpty())
+        return;
+    // The file is named after the document's title, so the title alone proposes the name before
+    // anything is written.
+    QString proposed;
+    {
+        DocumentReportWriter probe;
+        probe.openReport();
+        probe.writeTitle(variantReportTitle(m_dm));
+        proposed = probe.proposedPath();
+    }
+    const std::optional<QString> path = m_prompter.savePath(proposed);
+    if (!path)
+        return;
+    TVarReportF& progress = variantReportForm();
+    progress.start(variant[QStringLiteral("VarName")].asString());
+    QString saved;
+    try {
+        DocumentReportWriter writer(QFileInfo(*path).absolutePath());
+        const bool written = writeWholeVariantReport(
+            *this, writer, [&progress](int part, int parts, const QString& what) {
+                return progress.step(part, parts, what);
+            });
+        if (written) {
+            progress.saving();
+            saved = writer.saveDocument(*path);
+        }
+    } catch (const ReportError& e) {
+        progress.hide();
+        m_prompter.error(e.message());
+        return;
+    } catch (const DbError& e) {
+        progress.hide();
+        m_prompter.error(e.message());
+        return;
+    }
+    progress.hide();
+    if (saved.isEmpty())
+        return; // stopped by "Отмена": nothing was saved
+    QDesktopServices::openUrl(QUrl::fromLocalFile(saved));
+    m_prompter.information(QStringLiteral("Отчет сохранен в файле:\n") +
+                           QDir::toNativeSeparators(saved));
+}
+
 TAboutForm& TMainForm::aboutForm() {
     if (!m_aboutForm)
         m_aboutForm = new TAboutForm(this);
@@ -1225,6 +1287,9 @@ void TMainForm::run(Command c) {
         break;
     case Command::VarGeneration:
         generationForm().run();
+        break;
+    case Command::VarReport:
+        reportVariant();
         break;
     case Command::VarTest:
         // The test reads the variant by key: the current rows, and so the commands, stay.

@@ -54,6 +54,7 @@ class TVurabFrm;
 class TAnalSBFm;
 class TViewSPF;
 class TTestVarF;
+class TVarReportF;
 class TComShemF;
 class TSpecForm;
 class TComSpecF;
@@ -66,6 +67,7 @@ public:
     ~TMainForm() override;
 
     Shell& shell() { return m_shell; }
+    Prompter& prompter() { return m_prompter; }
     // The commands that work in this build; the others are added with their windows.
     static bool commandAvailable(Command c);
     QAction* action(Command c) const;
@@ -125,6 +127,10 @@ public:
     TAnalSBFm& solarAnalysisForm();
     TViewSPF& solarSchemeView();
     TTestVarF& variantTest();
+    TVarReportF& variantReportForm();
+    // "Отчет по варианту...": where to save is asked, then the document of the whole current
+    // variant is written with its progress shown, saved, opened and its path told.
+    void reportVariant();
     SchemeView* schemePane() const { return m_scheme; }
     NumberField* panelScaleField() const { return m_scaleSP; }
     NumberField* batteryScaleField() const { return m_scaleAKB; }
@@ -203,6 +209,7 @@ private:
     TAnalSBFm* m_solarAnalysisForm = nullptr;
     TViewSPF* m_solarSchemeView = nullptr;
     TTestVarF* m_variantTest = nullptr;
+    TVarReportF* m_variantReportForm = nullptr;
     int m_variantListener = 0;
     int m_projectListener = 0;
 };

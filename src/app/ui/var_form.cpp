@@ -897,7 +897,7 @@ bool TVarForm::runDefault() {
                      [this](const VariantParams& p) { return saveDefaultVariant(m_dm, p); });
 }
 
-void TVarForm::loadForTour(Layout layout) {
+void TVarForm::load(Layout layout) {
     // The variant layout shows the current variant as "Параметры варианта" opens it (a new one
     // while there is none); the default layout the default variant.
     setLayoutKind(layout);

@@ -44,8 +44,9 @@ public:
     bool runEdit();
     bool runDefault();
     // Fills the dialog as for editing the current variant (as for adding while there is none) or
-    // as the default-variant dialog, without showing it.
-    void loadForTour(Layout layout);
+    // as the default-variant dialog, without showing it: what "Экспорт..." then writes is the
+    // variant as stored.
+    void load(Layout layout);
 
     // "Выбор..." of the battery room; by default the room catalog's choosing window.
     void setRoomChooser(RoomChooser chooser) { m_roomChooser = std::move(chooser); }

@@ -240,6 +240,11 @@ ScheduleViewer::ScheduleViewer(TDataModule1& dm, Prompter& prompter, const QStri
 
 ScheduleViewer::~ScheduleViewer() = default;
 
+void ScheduleViewer::writeSideCaption(ReportWriter& w) const {
+    if (!m_caption->text().isEmpty())
+        w.writeText(m_caption->text() + QStringLiteral("\r\r"));
+}
+
 void ScheduleViewer::setSide(const QString& caption, const QString& voltageTag) {
     m_ac = voltageTag == QStringLiteral("220");
     m_caption->setText(caption);
@@ -418,6 +423,7 @@ void TSutGrafF::writeReport(ReportWriter& w) {
     labelTimeAxis();
     w.openReport();
     w.writeTitle(QStringLiteral("Суточные графики варианта расчета.\r\r"));
+    writeSideCaption(w);
     w.insertPicture(picture);
     w.writeText(scheduleChartReportText(notes));
 }
@@ -516,6 +522,7 @@ void TSutDiagF::writeReport(ReportWriter& w) {
     const QImage darkPicture = dark ? chartPicture(m_dark) : QImage();
     w.openReport();
     w.writeTitle(QStringLiteral("Диаграмма расчетных параметров суточных графиков.\r\r"));
+    writeSideCaption(w);
     w.insertPicture(figures);
     w.writeText(diagramNotesReportText(notes));
     for (const QString& text : diagramParameterReportTexts(boxes()))

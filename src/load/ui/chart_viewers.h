@@ -70,6 +70,9 @@ protected:
     // A change of what is plotted: redraws with auto-refresh, else empties the charts.
     void changed();
     void setNotes(const QStringList& lines);
+    // Under the report's title: whose schedules they are (the load caption), as the window
+    // shows it, so that the charts of several loads in one document are told apart.
+    void writeSideCaption(ReportWriter& w) const;
 
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;

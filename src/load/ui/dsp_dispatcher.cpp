@@ -601,11 +601,15 @@ void LoadDispatcher::copySchedule() {
     afterCommand();
 }
 
-QString LoadDispatcher::chartCaption() const {
-    if (!m_ac)
+QString scheduleChartCaption(TDataModule1& dm, bool ac) {
+    if (!ac)
         return QStringLiteral("Нагрузка постоянного напряжения АБ.");
     return QStringLiteral("Нагрузка переменного напряжения: %1.")
-        .arg(m_dm.tblProj_Inv()[QStringLiteral("Nagr_Name")].asString());
+        .arg(dm.tblProj_Inv()[QStringLiteral("Nagr_Name")].asString());
+}
+
+QString LoadDispatcher::chartCaption() const {
+    return scheduleChartCaption(m_dm, m_ac);
 }
 
 void LoadDispatcher::showCharts(ChartKind kind) {

@@ -28,6 +28,10 @@ class TCreateSGF;
 class TDataModule1;
 class TNagrForm;
 
+// The caption the schedule charts open with: the current AC load's ("Нагрузка переменного
+// напряжения: <load>.") or the DC one's.
+QString scheduleChartCaption(TDataModule1& dm, bool ac);
+
 class LoadDispatcher : public QDialog {
     Q_OBJECT
 public:

@@ -26,7 +26,6 @@ public:
     void run();
     // Reads the current variant, offers its months and shows the first of them.
     void load();
-    void loadForTour() { load(); }
 
     QComboBox* monthBox() const { return m_month; }
     QProgressBar* progress() const { return m_progress; }

@@ -81,9 +81,12 @@ void TShemaFrm::refresh() {
 
 void TShemaFrm::writeReport(ReportWriter& w) const {
     w.openReport();
+    // The scheme is wide: its page is turned, alone or in the document of the whole variant.
+    w.beginLandscape();
     w.writeTitle(QStringLiteral("Структурная схема солнечной электростанции.\r\r"));
     w.insertPicture(m_view->image());
     w.writeText(QStringLiteral("\r"));
+    w.endLandscape();
 }
 
 } // namespace ses

@@ -30,7 +30,6 @@ public:
     void run();
     // The same without the modal loop: the boxes emptied, then filled.
     void load();
-    void loadForTour() { load(); }
 
     QPlainTextEdit* box(TestSection s) const { return m_boxes[int(s)]; }
     QLabel* label(TestSection s) const { return m_labels[int(s)]; }

@@ -27,7 +27,6 @@ public:
     void run();
     // Computes the analysis of the current variant and fills the window.
     void load();
-    void loadForTour() { load(); }
 
     const SolarAnalysis& analysis() const { return m_analysis; }
     StringGrid* requirementGrid() const { return m_requirement; }

@@ -36,7 +36,6 @@ public:
     // Computes the table of the current variant and fills the window; false with the refusal
     // shown in the window when there is no table.
     bool load();
-    void loadForTour() { load(); }
 
     const GenerationTable& table() const { return m_table; }
     StringGrid* grid() const { return m_grid; }

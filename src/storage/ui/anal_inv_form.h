@@ -23,7 +23,6 @@ public:
     void run();
     // Computes the grid (run and every activation do this).
     void load();
-    void loadForTour() { load(); }
 
     void writeReport(ReportWriter& w) const;
     void exportReport();

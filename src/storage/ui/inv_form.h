@@ -28,7 +28,6 @@ public:
     bool run();
     // Fills the window from the current variant (run does this first).
     void load();
-    void loadForTour() { load(); }
 
     // "Выбор...": the selection dialog for the grid's current row; its "ОК" copies the choice
     // into the row.

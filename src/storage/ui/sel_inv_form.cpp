@@ -125,11 +125,14 @@ void TSelInvFm::prepare(const InverterVariant& variant, const InverterLoad& load
     m_userKpdNote->setVisible(variant.useUserKpd);
 }
 
-void TSelInvFm::loadForTour() {
+bool TSelInvFm::load(int row) {
     const std::vector<InverterLoad> loads = readInverterLoads(m_dm);
-    const InverterLoad load = loads.empty() ? InverterLoad{} : loads.front();
+    if (row < 0 || row >= int(loads.size()))
+        return false;
+    const InverterLoad& load = loads[row];
     prepare(readInverterVariant(m_dm), load, readLoadWindows(m_dm), load.stored.company,
             load.stored.name);
+    return true;
 }
 
 void TSelInvFm::fillTypes() {

@@ -30,8 +30,9 @@ public:
     // type when they are offered (else the first of each), and the type's data.
     void prepare(const InverterVariant& variant, const InverterLoad& load,
                  const LoadWindows& windows, const QString& company, const QString& type);
-    // The current variant's first AC load with its stored choice, for the screen tour.
-    void loadForTour();
+    // The current variant's AC load `row` (0-based, in table order) with its stored choice, as
+    // "Выбор..." of the inverter window opens it; false when the variant has no such load.
+    bool load(int row = 0);
 
     // The shown type; nullopt while none is shown.
     std::optional<InverterChoice> choice() const;
