@@ -26,6 +26,7 @@
 #include "storage/ui/sel_inv_form.h"
 #include "storage/ui/view_akb_form.h"
 #include "tour.h"
+#include "widgets/report_export.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -49,11 +50,15 @@ namespace {
 
 class ReportTour {
 public:
-    ReportTour(const QString& dir, QTextStream& out) : m_dir(dir), m_out(out) {}
+    ReportTour(TDataModule1& dm, const QString& dir, QTextStream& out)
+        : m_dm(dm), m_dir(dir), m_out(out) {}
 
-    // The window's report as <dir>/<name>.odt, in place of one an earlier tour left.
-    template <class Window> void write(Window& window, const QString& name) {
+    // The window's report as <dir>/<name>.odt, in place of one an earlier tour left, headed as
+    // its "Экспорт..." heads it.
+    template <class Window>
+    void write(Window& window, const QString& name, ReportOf of = ReportOf::Variant) {
         DocumentReportWriter writer(m_dir.path());
+        writer.setPageHeader(reportPageHeader(m_dm, of));
         window.writeReport(writer);
         const QString written = writer.closeReport();
         const QString path = m_dir.filePath(name + QStringLiteral(".odt"));
@@ -204,6 +209,7 @@ private:
         m_out << path << "\n";
     }
 
+    TDataModule1& m_dm;
     QDir m_dir;
     QTextStream& m_out;
     QStringList m_names;
@@ -214,7 +220,7 @@ private:
 
 void writeReportTour(TMainForm& main, TDataModule1& dm, Prompter& prompter, const QString& dir,
                      QTextStream& out) {
-    ReportTour tour(dir, out);
+    ReportTour tour(dm, dir, out);
     TVarForm& var = main.varForm();
     var.load(TVarForm::Layout::Variant);
     tour.write(var, QStringLiteral("TVarForm"));
@@ -270,9 +276,9 @@ void writeReportTour(TMainForm& main, TDataModule1& dm, Prompter& prompter, cons
     main.specForm().rebuild();
     tour.write(main.specForm(), QStringLiteral("TSpecForm"));
     main.specComparison().prepare();
-    tour.write(main.specComparison(), QStringLiteral("TComSpecF"));
+    tour.write(main.specComparison(), QStringLiteral("TComSpecF"), ReportOf::Project);
     main.paramComparison().prepare();
-    tour.write(main.paramComparison(), QStringLiteral("TComParVarF"));
+    tour.write(main.paramComparison(), QStringLiteral("TComParVarF"), ReportOf::Project);
     // The year-round variant: its balance has a chart through the whole year.
     dm.tblProj1().next();
     main.variantTest().load();

@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <iterator>
+
 namespace ses {
 
 namespace {
@@ -27,6 +30,16 @@ constexpr Column kColumns[] = {
 };
 
 const QString kExportDir = QStringLiteral("ExportDir");
+const QString kExportType = QStringLiteral("ExportType");
+// The types of document a report is saved as, by their names' endings; the first one unless
+// another was chosen.
+const QString kExportTypes[] = {QStringLiteral("odt"), QStringLiteral("docx"),
+                                QStringLiteral("pdf")};
+
+bool isExportType(const QString& suffix) {
+    return std::find(std::begin(kExportTypes), std::end(kExportTypes), suffix) !=
+           std::end(kExportTypes);
+}
 
 // Puts the settings row in editing, appending it (with every default) when the table is empty,
 // lets `fill` set its columns and posts it. A refused row is not left half-edited in the table.
@@ -77,30 +90,57 @@ QString lastExportFolder(View& param) {
     return param.isEmpty() ? QString() : param.field(kExportDir).asString();
 }
 
-bool rememberExportFolder(View& param, const QString& folder) {
-    if (lastExportFolder(param) == folder)
-        return true;
-    return postSettingsRow(param, [&] { param.field(kExportDir).setString(folder); });
+QString lastExportType(View& param) {
+    const QString type =
+        param.isEmpty() ? QString() : param.field(kExportType).asString().toLower();
+    return isExportType(type) ? type : kExportTypes[0];
 }
 
-QString exportDialogStart(const QString& proposedPath, const QString& lastFolder) {
-    if (lastFolder.isEmpty() || !QFileInfo(lastFolder).isDir())
-        return proposedPath;
-    return QDir(lastFolder).filePath(QFileInfo(proposedPath).fileName());
+bool rememberExport(View& param, const QString& path) {
+    const QString folder = QFileInfo(path).absolutePath();
+    QString type = QFileInfo(path).suffix().toLower();
+    if (!isExportType(type))
+        type = kExportTypes[0];
+    if (!param.isEmpty() && lastExportFolder(param) == folder &&
+        param.field(kExportType).asString() == type)
+        return true;
+    return postSettingsRow(param, [&] {
+        param.field(kExportDir).setString(folder);
+        param.field(kExportType).setString(type);
+    });
+}
+
+QString withExportType(const QString& path, const QString& type) {
+    const QFileInfo info(path);
+    const QString base =
+        isExportType(info.suffix().toLower()) ? info.completeBaseName() : info.fileName();
+    const QDir dir = info.dir();
+    QString typed = dir.filePath(base + u'.' + type);
+    for (int n = 2; QFileInfo::exists(typed); ++n)
+        typed = dir.filePath(QStringLiteral("%1 (%2).%3").arg(base).arg(n).arg(type));
+    return typed;
+}
+
+QString exportDialogStart(const QString& proposedPath, const QString& lastFolder,
+                          const QString& lastType) {
+    QString start = proposedPath;
+    if (!lastFolder.isEmpty() && QFileInfo(lastFolder).isDir())
+        start = QDir(lastFolder).filePath(QFileInfo(proposedPath).fileName());
+    return withExportType(start, lastType);
 }
 
 std::optional<QString>
 chooseExportPath(View& param, const QString& proposedPath,
                  const std::function<std::optional<QString>(const QString& start)>& ask) {
     if (readSettings(param).exportSilent == 1)
-        return proposedPath;
+        return withExportType(proposedPath, lastExportType(param));
     const std::optional<QString> chosen =
-        ask(exportDialogStart(proposedPath, lastExportFolder(param)));
+        ask(exportDialogStart(proposedPath, lastExportFolder(param), lastExportType(param)));
     if (chosen && !chosen->isEmpty()) {
         // Only a convenience for the next time: a store that cannot keep it does not stop the
         // report from being saved.
         try {
-            rememberExportFolder(param, QFileInfo(*chosen).absolutePath());
+            rememberExport(param, *chosen);
         } catch (const DbError&) {
         }
     }

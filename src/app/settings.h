@@ -40,18 +40,27 @@ bool writeSettings(View& param, const ProgramSettings& s);
 
 // The folder the last report was saved in through the save dialog; empty when none yet.
 QString lastExportFolder(View& param);
-// Keeps `folder` for the next save dialog (appending the settings row when there is none).
-// False when the row was refused; store errors throw DbError.
-bool rememberExportFolder(View& param, const QString& folder);
+// The type of document chosen last in the save dialog, as its name's ending: "odt", "docx" or
+// "pdf"; "odt" while none was chosen.
+QString lastExportType(View& param);
+// Keeps `folder` and the type of `path` ("odt" for a name of any other ending) for the next save
+// dialog (appending the settings row when there is none). False when the row was refused; store
+// errors throw DbError.
+bool rememberExport(View& param, const QString& path);
 
-// The path the save dialog opens with: the proposed file name in the folder used last while
-// that folder exists, else the proposed path itself.
-QString exportDialogStart(const QString& proposedPath, const QString& lastFolder);
+// `path` with the ending of `type` ("odt", "docx", "pdf") in place of its own (added to a name of
+// any other ending), " (2)", " (3)"... added to the name when a file is there already.
+QString withExportType(const QString& path, const QString& type);
+
+// The path the save dialog opens with: the proposed file name, given the ending of the type
+// chosen last, in the folder used last while that folder exists, else in the proposed folder.
+QString exportDialogStart(const QString& proposedPath, const QString& lastFolder,
+                          const QString& lastType);
 
 // Where "Экспорт..." saves a report proposed under `proposedPath` (a free name in the reports
-// folder): there, unasked, when the settings say so; otherwise where `ask` says, asked with
-// exportDialogStart(). The folder of an asked path is remembered for the next time. nullopt
-// when the user cancels.
+// folder): there, unasked, in the type chosen last, when the settings say so; otherwise where
+// `ask` says, asked with exportDialogStart(). The folder and the type of an asked path are
+// remembered for the next time. nullopt when the user cancels.
 std::optional<QString>
 chooseExportPath(View& param, const QString& proposedPath,
                  const std::function<std::optional<QString>(const QString& start)>& ask);

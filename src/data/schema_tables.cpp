@@ -750,6 +750,9 @@ std::vector<TableDef> buildTables() {
             // folder used last.
             {QStringLiteral("ExportSilent"), ColType::Integer, 0, false},
             {QStringLiteral("ExportDir"), ColType::Memo, 0, false},
+            // The type of document chosen last in the save dialog, by its name's ending ("odt",
+            // "docx", "pdf"); the dialog proposes it the next time. Null: "odt".
+            {QStringLiteral("ExportType"), ColType::Text, 4, false},
         };
         t.push_back(std::move(d));
     }

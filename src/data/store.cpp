@@ -349,6 +349,12 @@ void Store::checkAndUpgrade(bool upgrade) {
         exec(QStringLiteral("PRAGMA user_version=4"));
         tr.commit();
     }
+    if (version < 5) {
+        Transaction tr(*this);
+        exec(QStringLiteral("ALTER TABLE \"param\" ADD COLUMN \"ExportType\" TEXT"));
+        exec(QStringLiteral("PRAGMA user_version=5"));
+        tr.commit();
+    }
 }
 
 void Store::exec(const QString& sql, const QVariantList& binds) {

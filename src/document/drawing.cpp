@@ -6,6 +6,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -109,6 +110,13 @@ struct PrimitiveMover {
     void operator()(DrawRoundedRect& rect) const { rect.rect.translate(offset); }
 };
 
+void paintItems(const Drawing& drawing, QPainter& painter) {
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    for (const Primitive& item : drawing.items)
+        std::visit(PrimitivePainter{painter}, item);
+}
+
 } // namespace
 
 QFont toQFont(const DrawFont& font) {
@@ -174,11 +182,8 @@ void translate(Drawing& drawing, QPointF offset, std::size_t first) {
 
 void paint(const Drawing& drawing, QPaintDevice& device) {
     QPainter painter(&device);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.fillRect(QRect(0, 0, device.width(), device.height()), drawing.background);
-    for (const Primitive& item : drawing.items)
-        std::visit(PrimitivePainter{painter}, item);
+    paintItems(drawing, painter);
 }
 
 bool fitsPainter(QSize size) {
@@ -200,6 +205,41 @@ QImage render(const Drawing& drawing) {
         return QImage();
     QImage image(drawing.size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     paint(drawing, image);
+    return image;
+}
+
+QImage render(const Drawing& drawing, int dpi) {
+    const double factor = dpi / kScreenDpi;
+    const QSize size = (QSizeF(drawing.size.expandedTo(QSize(1, 1))) * factor).toSize();
+    if (dpi <= 0 || !fitsPainter(drawing.size) || !fitsPainter(size))
+        return QImage();
+    QImage image(size, QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        painter.fillRect(image.rect(), drawing.background);
+        painter.scale(factor, factor);
+        paintItems(drawing, painter);
+    }
+    // Said once painted: fonts are sized by the device's resolution while painting.
+    const int dotsPerMetre = qRound(dpi / 0.0254);
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    return image;
+}
+
+QImage printDrawing(const std::function<Drawing(int scale)>& layout, QSize room, int lowest,
+                    int highest) {
+    const int scale =
+        fittingScale([&layout](int s) { return layout(s).size; }, room, lowest, highest);
+    const Drawing drawing = layout(scale);
+    QImage image = render(drawing, kPrintDpi);
+    const double over = std::max(double(drawing.size.width()) / room.width(),
+                                 double(drawing.size.height()) / room.height());
+    if (!image.isNull() && over > 1) {
+        const int dotsPerMetre = qRound(kPrintDpi * over / 0.0254);
+        image.setDotsPerMeterX(dotsPerMetre);
+        image.setDotsPerMeterY(dotsPerMetre);
+    }
     return image;
 }
 

@@ -135,6 +135,30 @@ void paint(const Drawing& drawing, QPaintDevice& device);
 // never allocated.
 QImage render(const Drawing& drawing);
 
+// Pictures in reports are drawn at kPrintDpi, a pixel of a drawing laid out for the screen being
+// 1/kScreenDpi inch on paper (a 12-pixel label is 9 pt).
+inline constexpr int kPrintDpi = 250;
+inline constexpr double kScreenDpi = 96;
+// The room a report's picture may take on paper, in drawing pixels (1/96 inch): the text width of
+// an A4 page with 20 mm margins and most of its height, upright or turned to landscape (less the
+// page header and the report's title).
+inline constexpr QSize kPortraitPictureRoom{642, 860};
+inline constexpr QSize kLandscapePictureRoom{971, 540};
+
+// The drawing for print: painted at `dpi` with each of its pixels 1/96 inch, so the image is
+// dpi/96 times the drawing's size and its dots per metre say `dpi`; a writer placing it at its
+// physical size shows it as large as on the screen at 96 dpi. A null image for a drawing too
+// large to paint at that resolution.
+QImage render(const Drawing& drawing, int dpi);
+
+// A drawing for a report, laid out by `layout` at a scale in pixels per metre: at the largest
+// scale in [lowest, highest] whose drawing fits `room` (drawing pixels), so that it takes the page
+// with its labels at their size, and painted at kPrintDpi. A drawing that fits at no scale is laid
+// out at `lowest` and its image given a higher resolution, so that it is placed within the room on
+// paper. A null image for a drawing too large to paint.
+QImage printDrawing(const std::function<Drawing(int scale)>& layout, QSize room, int lowest,
+                    int highest);
+
 // The empty picture a drawing window shows before anything is calculated.
 Drawing clearedPicture(QColor background);
 

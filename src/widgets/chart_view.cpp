@@ -4,12 +4,15 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QGraphicsLayout>
 #include <QGraphicsSimpleTextItem>
 
 #include <QLegend>
 #include <QLocale>
+#include <QPainter>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
@@ -32,6 +35,42 @@ QChartView* newChartView(QWidget* parent, const QSize& minimum, bool legend, con
     view->setRenderHint(QPainter::Antialiasing);
     view->setMinimumSize(minimum);
     return view;
+}
+
+QImage printChart(QChartView* view, QSizeF size, const std::function<void()>& relayOut, int dpi) {
+    // The drawings of axes removed by the last redraw leave the scene only when their deferred
+    // deletion runs; a picture taken before the event loop has run would show them.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QChart* chart = view->chart();
+    const QRectF shown = chart->geometry();
+    // A view that is resized lays its chart out only when the event loop runs: laid out here.
+    const auto layOut = [&](const QRectF& rect) {
+        chart->setGeometry(rect);
+        if (QGraphicsLayout* legend = chart->legend()->layout())
+            legend->activate();
+        if (chart->layout())
+            chart->layout()->activate();
+        if (relayOut)
+            relayOut();
+    };
+    layOut(QRectF(shown.topLeft(), size));
+    const double factor = dpi / kScreenDpi;
+    QImage image((size * factor).toSize().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        // Painted at the image's default resolution, as the chart's fonts in points were
+        // measured; the painter's scale alone makes it larger.
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        view->scene()->render(&painter, QRectF(image.rect()),
+                              chart->mapRectToScene(QRectF(QPointF(0, 0), size)));
+    }
+    const int dotsPerMetre = qRound(dpi / 0.0254);
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    layOut(shown);
+    return image;
 }
 
 void addMonthAxes(QChart* chart, QBarCategoryAxis*& months, QValueAxis*& values) {

@@ -2,12 +2,17 @@
 // The chart view every window's chart starts from: numbers written the Russian way, narrow
 // margins, smoothed lines, and the legend at the bottom or hidden.
 
+#include "document/drawing.h"
+
 #include <QBrush>
 #include <QFont>
+#include <QImage>
 #include <QPointer>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -25,6 +30,18 @@ namespace ses {
 // A new view named "chart" over a new chart with `title`, at least `minimum` large.
 QChartView* newChartView(QWidget* parent, const QSize& minimum, bool legend,
                          const QString& title = QString());
+
+// The size a report's chart is laid out at, in pixels of 1/96 inch: 16,9 x 9,5 cm on paper,
+// about the text width of the page.
+inline constexpr QSizeF kReportChartSize{640, 360};
+
+// The chart of `view` as a report's picture: laid out at `size` (pixels of 1/96 inch, as the
+// chart's fonts are measured) and drawn at `dpi`, so its lines and texts stay sharp in print and
+// the image's dots per metre give its size on paper; `relayOut` (when given) places what the
+// chart's own layout does not (labels of its own) after each change of its size. The chart gets
+// back its place in the view afterwards.
+QImage printChart(QChartView* view, QSizeF size = kReportChartSize,
+                  const std::function<void()>& relayOut = {}, int dpi = kPrintDpi);
 
 // Month names along the bottom and the values on the left, added to `chart`.
 void addMonthAxes(QChart* chart, QBarCategoryAxis*& months, QValueAxis*& values);

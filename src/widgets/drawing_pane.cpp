@@ -112,6 +112,12 @@ QString DrawingPane::message() const {
     return m_view->text();
 }
 
+QImage DrawingPane::printPicture(QSize room) const {
+    if (!m_layout)
+        return QImage();
+    return printDrawing(m_layout, room, m_rule.lowest, std::max(m_rule.lowest, m_scale));
+}
+
 QSize DrawingPane::room() const {
     const int margin = 2 * m_view->margin();
     return m_area->maximumViewportSize().shrunkBy(QMargins(margin, margin, 0, 0));

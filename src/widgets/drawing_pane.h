@@ -73,6 +73,9 @@ public:
     QString message() const;
     // The room a fitted drawing must keep within: the visible pane without scroll bars.
     QSize room() const;
+    // The drawing for a report (printDrawing()): at the pane's scale, or the largest below it
+    // whose drawing fits `room` on paper; a null image without a drawing.
+    QImage printPicture(QSize room = kPortraitPictureRoom) const;
 
     NumberField* scaleField() const { return m_field; }
     StepButtons* scaleSteps() const { return m_steps; }

@@ -1,5 +1,6 @@
 #include "widgets/report_export.h"
 
+#include "data/data_module.h"
 #include "document/document_report_writer.h"
 #include "lib/prompter.h"
 #include "widgets/wait_cursor.h"
@@ -23,17 +24,52 @@ QPushButton* makeExportButton(QWidget* parent, const QString& hint) {
     return b;
 }
 
-void exportReport(Prompter& prompter, const std::function<void(ReportWriter&)>& write,
-                  ExportCursor cursor) {
+namespace {
+
+std::function<void(const DocumentReportWriter&)>& exportInspector() {
+    static std::function<void(const DocumentReportWriter&)> inspect;
+    return inspect;
+}
+
+// A name as the header quotes it: without the full stop the header puts after it.
+QString headerName(View& view, const QString& column) {
+    QString name = view.isEmpty() ? QString() : view[column].asString().simplified();
+    while (name.endsWith(u'.'))
+        name.chop(1);
+    return name;
+}
+
+} // namespace
+
+QString reportPageHeader(TDataModule1& dm, ReportOf of) {
+    if (dm.tblProj0().isEmpty())
+        return QString();
+    QString header =
+        QStringLiteral("Проект: %1.").arg(headerName(dm.tblProj0(), QStringLiteral("Name")));
+    if (of == ReportOf::Variant && !dm.tblProj1().isEmpty())
+        header += QStringLiteral(" Вариант: %1.")
+                      .arg(headerName(dm.tblProj1(), QStringLiteral("VarName")));
+    return header;
+}
+
+void inspectExports(std::function<void(const DocumentReportWriter&)> inspect) {
+    exportInspector() = std::move(inspect);
+}
+
+void exportReport(Prompter& prompter, const QString& pageHeader,
+                  const std::function<void(ReportWriter&)>& write, ExportCursor cursor) {
     QString path;
     try {
         DocumentReportWriter w;
+        w.setPageHeader(pageHeader);
         {
             std::optional<WaitCursor> wait;
             if (cursor == ExportCursor::Wait)
                 wait.emplace();
             write(w);
         }
+        if (exportInspector())
+            exportInspector()(w);
         // The name follows the report's title: asked once the report is written.
         const std::optional<QString> chosen = prompter.savePath(w.proposedPath());
         if (!chosen)

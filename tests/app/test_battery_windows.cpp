@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
 using namespace ses;
 using namespace ses::test;
 
@@ -89,6 +91,13 @@ TEST(BatteryWindows, AFailedMatchIsJustifiedAndCannotBeStored) {
     EXPECT_EQ(s[3], "pairs 5");
     EXPECT_EQ(s[5], "pairs 21");
     EXPECT_TRUE(s.contains("heading: \rТаблица разряда АБ.\r"));
+    // The loads of the month as the discharge tab lists them, under its caption.
+    const auto loads = std::find(s.begin(), s.end(), "text: Нагрузки - суточные графики:\r");
+    ASSERT_NE(loads, s.end()) << s.join("|").toStdString();
+    const std::size_t at = std::size_t(loads - s.begin()) + 1;
+    EXPECT_EQ(s[int(at)], QString("grid %1x2").arg(w.discharge().loads.size() + 1));
+    EXPECT_EQ(r.blocks()[at].rows[0], QStringList({"Нагрузка", "Суточный график"}));
+    EXPECT_EQ(r.blocks()[at].rows[1], w.discharge().loads[0]);
     EXPECT_TRUE(s.last().startsWith("picture "));
     // The stored variant is untouched by the window.
     EXPECT_NE(v["Name_AKB"].asString(), "СН-GEL-2-3000");

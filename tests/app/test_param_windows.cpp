@@ -1,8 +1,9 @@
-// The program-settings dialog and the battery-room catalog over a fresh database with the
-// starter catalogs, offscreen.
+// The program-settings dialog, the reports' save dialog and the battery-room catalog over a fresh
+// database with the starter catalogs, offscreen.
 
 #include "../data/fixture.h"
 
+#include "app/ui/app_prompter.h"
 #include "app/ui/param_form.h"
 #include "data/data_dir.h"
 #include "refbooks/temp_ab_form.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -69,6 +71,47 @@ TEST_F(ParamFormTest, RefusedEntriesSaveNothing) {
     EXPECT_NE(form.result(), QDialog::Accepted);
     EXPECT_TRUE(tbl("param").isEmpty());
     EXPECT_EQ(januaryTilt(), "74");
+}
+
+// The program's save dialog proposes the type of document chosen in it last, also after the
+// program is started again.
+TEST_F(ParamFormTest, TheSaveDialogProposesTheTypeChosenLast) {
+    const QString proposed = m_tmp.path() + "/Спецификация 2024-03-05 14-07-09.odt";
+    // Opens the dialog of `prompter`, notes its type and name, picks the type at `pick` (none
+    // when negative) and saves.
+    const auto save = [&](ApplicationPrompter& app, int pick, QString& filter, QString& name) {
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            filter = dialog->selectedNameFilter();
+            auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(combo, nullptr);
+            ASSERT_NE(edit, nullptr);
+            name = edit->text();
+            if (pick >= 0) {
+                combo->setCurrentIndex(pick);
+                emit combo->textActivated(combo->itemText(pick));
+            }
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        return app.savePath(proposed);
+    };
+    QString filter, name;
+    {
+        ApplicationPrompter app;
+        app.setSettings(&tbl("param"));
+        EXPECT_EQ(save(app, 2, filter, name),
+                  m_tmp.path() + "/Спецификация 2024-03-05 14-07-09.pdf");
+        EXPECT_EQ(filter, "Текстовый документ ODF (*.odt)");
+        EXPECT_EQ(name, "Спецификация 2024-03-05 14-07-09.odt");
+    }
+    reopen();
+    ApplicationPrompter app;
+    app.setSettings(&tbl("param"));
+    EXPECT_EQ(save(app, -1, filter, name), m_tmp.path() + "/Спецификация 2024-03-05 14-07-09.pdf");
+    EXPECT_EQ(filter, "Документ PDF (*.pdf)");
+    EXPECT_EQ(name, "Спецификация 2024-03-05 14-07-09.pdf");
 }
 
 class RoomsFormTest : public StarterDbTest {

@@ -119,19 +119,78 @@ TEST(ProtectionWindow, FuseDialogByInverterPowerAndWithNothingToOffer) {
     EXPECT_TRUE(demo.prompter.entries().front().text.contains("сечение жил провода"));
 }
 
-TEST(ProtectionWindow, ReportHasEveryCircuit) {
+// Every circuit under its tab's name; a single circuit's device and its own figures each under
+// the caption the window gives them, and a device left empty explained right after it. The demo
+// protects its assembly and its arrays by breakers, its DC loads by a fuse.
+TEST(ProtectionWindow, ReportNamesEveryGroupAndExplainsEmptyDevices) {
     ProtectionDemo demo;
-    TProtForm& w = demo.main.protectionForm(true);
-    w.load();
-    RecordingReportWriter r;
-    w.writeReport(r);
-    const QStringList blocks = r.summary();
-    ASSERT_FALSE(blocks.isEmpty());
-    EXPECT_EQ(blocks.front(), "open");
-    EXPECT_TRUE(blocks.contains("title: Выбор предохранителей СЭ.\r\r"));
-    EXPECT_EQ(blocks.filter("heading").size(), 5) << blocks.join("|").toStdString();
-    EXPECT_EQ(blocks.filter("grid ").size(), 3);
-    EXPECT_EQ(blocks.filter("pairs ").size(), 2);
+    const QString breakerNote =
+        "text: Примечание. Пустые значения параметров АВ: автоматический выключатель для "
+        "контура не выбран (контур может быть защищен предохранителем).\r";
+    const QString fuseNote =
+        "text: Примечание. Пустые значения параметров предохранителя: предохранитель для "
+        "контура не выбран (контур может быть защищен автоматическим выключателем).\r";
+    const QString breaker = "text: Параметры автоматического выключателя (АВ).\r";
+    const QString fuse = "text: Параметры предохранителя.\r";
+    const QString assembly = "text: \rПараметры сборки солнечных панелей (СП).\r";
+    const QString loads = "text: \rПараметры потребителей постоянного напряжения.\r";
+    const struct {
+        bool fuses;
+        QStringList blocks;
+    } cases[] = {
+        {false,
+         {"open",
+          "title: Выбор автоматических выключателей СЭ.\r\r",
+          "heading: Сборка массива СП.\r",
+          breaker,
+          "pairs 4",
+          assembly,
+          "pairs 8",
+          "heading: \rМассив СП - контроллер.\r",
+          "grid 4x10",
+          "heading: \rКонтроллер - АБ.\r",
+          "grid 4x9",
+          "heading: \rАБ - инвертор.\r",
+          "grid 3x13",
+          "heading: \rАБ - потребители.\r",
+          breaker,
+          "pairs 4",
+          breakerNote,
+          loads,
+          "pairs 9",
+          "text: \r"}},
+        {true,
+         {"open",
+          "title: Выбор предохранителей СЭ.\r\r",
+          "heading: Сборка массива СП.\r",
+          fuse,
+          "pairs 5",
+          fuseNote,
+          assembly,
+          "pairs 8",
+          "heading: \rМассив СП - контроллер.\r",
+          "grid 4x11",
+          fuseNote,
+          "heading: \rКонтроллер - АБ.\r",
+          "grid 4x10",
+          fuseNote,
+          "heading: \rАБ - инвертор.\r",
+          "grid 3x14",
+          fuseNote,
+          "heading: \rАБ - потребители.\r",
+          fuse,
+          "pairs 5",
+          loads,
+          "pairs 9",
+          "text: \r"}},
+    };
+    for (const auto& c : cases) {
+        TProtForm& w = demo.main.protectionForm(c.fuses);
+        w.load();
+        RecordingReportWriter r;
+        w.writeReport(r);
+        EXPECT_EQ(r.summary(), c.blocks) << r.summary().join("|").toStdString();
+    }
 }
 
 } // namespace

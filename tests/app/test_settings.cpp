@@ -5,6 +5,7 @@
 #include "app/settings.h"
 
 #include <QDir>
+#include <QFile>
 
 using namespace ses;
 using namespace ses::test;
@@ -31,11 +32,14 @@ TEST_F(SettingsTest, FirstSaveCreatesTheRowLaterSavesRewriteIt) {
 }
 
 // Where "Экспорт..." saves. Asked: the dialog opens with the proposed name in the reports folder
-// the first time, in the folder used last afterwards (while it exists), and only an answer moves
-// that folder. Silent: the proposed path, nobody asked. The settings dialog keeps the folder.
-TEST_F(SettingsTest, ExportAsksInTheLastFolderUnlessToldToSaveSilently) {
+// the first time, in the folder used last afterwards (while it exists), in the type of document
+// chosen last, and only an answer moves that folder and type. Silent: the proposed name in the
+// type chosen last, nobody asked. The settings dialog keeps both.
+TEST_F(SettingsTest, ExportAsksInTheLastFolderAndTypeUnlessToldToSaveSilently) {
     View& param = tbl("param");
-    const QString proposed = dir() + "/Отчеты/Спецификация 2024-03-05 14-07-09.odt";
+    const QString reports = dir() + "/Отчеты";
+    const QString proposed = reports + "/Спецификация 2024-03-05 14-07-09.odt";
+    const QString mine = m_tmp.path() + "/Мои отчеты";
     QStringList asked;
     std::optional<QString> answer;
     const auto ask = [&](const QString& start) {
@@ -46,37 +50,51 @@ TEST_F(SettingsTest, ExportAsksInTheLastFolderUnlessToldToSaveSilently) {
     answer = std::nullopt; // cancelled: nothing saved, nothing remembered
     EXPECT_FALSE(chooseExportPath(param, proposed, ask).has_value());
     EXPECT_TRUE(param.isEmpty());
+    EXPECT_EQ(lastExportType(param), "odt");
 
-    const QString chosen = m_tmp.path() + "/Мои отчеты/спецификация.pdf";
-    ASSERT_TRUE(QDir().mkpath(m_tmp.path() + "/Мои отчеты"));
-    answer = chosen;
-    EXPECT_EQ(chooseExportPath(param, proposed, ask).value_or(""), chosen);
-    EXPECT_EQ(lastExportFolder(param), m_tmp.path() + "/Мои отчеты");
+    ASSERT_TRUE(QDir().mkpath(mine));
+    answer = mine + "/спецификация.pdf";
+    EXPECT_EQ(chooseExportPath(param, proposed, ask), answer);
+    EXPECT_EQ(lastExportFolder(param), mine);
+    EXPECT_EQ(lastExportType(param), "pdf");
     EXPECT_EQ(readSettings(param), ProgramSettings{}); // the row came with every default
 
     answer = std::nullopt;
     EXPECT_FALSE(chooseExportPath(param, proposed, ask).has_value());
-    EXPECT_EQ(lastExportFolder(param), m_tmp.path() + "/Мои отчеты");
-    EXPECT_EQ(asked, QStringList({proposed, proposed,
-                                  m_tmp.path() + "/Мои отчеты/Спецификация 2024-03-05 "
-                                                 "14-07-09.odt"}));
+    EXPECT_EQ(lastExportFolder(param), mine);
+    EXPECT_EQ(asked,
+              QStringList({proposed, proposed, mine + "/Спецификация 2024-03-05 14-07-09.pdf"}));
 
-    // A folder since removed: back to the proposal.
-    ASSERT_TRUE(QDir(m_tmp.path() + "/Мои отчеты").removeRecursively());
+    // Another type chosen is the one proposed next; a file of the proposed name there already
+    // is not offered for replacing.
+    answer = mine + "/отчет.docx";
+    chooseExportPath(param, proposed, ask);
+    QFile taken(mine + "/Спецификация 2024-03-05 14-07-09.docx");
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    taken.close();
+    asked.clear();
+    answer = std::nullopt;
+    chooseExportPath(param, proposed, ask);
+    EXPECT_EQ(asked, QStringList({mine + "/Спецификация 2024-03-05 14-07-09 (2).docx"}));
+
+    // A folder since removed: back to the proposed folder, still in the type chosen last.
+    ASSERT_TRUE(QDir(mine).removeRecursively());
     asked.clear();
     chooseExportPath(param, proposed, ask);
-    EXPECT_EQ(asked, QStringList({proposed}));
+    EXPECT_EQ(asked, QStringList({reports + "/Спецификация 2024-03-05 14-07-09.docx"}));
 
-    // Saving the settings keeps the folder; silent mode asks nobody.
+    // Saving the settings keeps the folder and the type; silent mode asks nobody.
     ProgramSettings silent;
     silent.exportSilent = 1;
     ASSERT_TRUE(writeSettings(param, silent));
-    EXPECT_EQ(lastExportFolder(param), m_tmp.path() + "/Мои отчеты");
+    EXPECT_EQ(lastExportFolder(param), mine);
     asked.clear();
-    EXPECT_EQ(chooseExportPath(param, proposed, ask).value_or(""), proposed);
+    EXPECT_EQ(chooseExportPath(param, proposed, ask),
+              reports + "/Спецификация 2024-03-05 14-07-09.docx");
     EXPECT_TRUE(asked.isEmpty());
     reopen();
     EXPECT_EQ(readSettings(tbl("param")).exportSilent, 1);
+    EXPECT_EQ(lastExportType(tbl("param")), "docx");
 }
 
 TEST(SettingsChecks, LoadWindows) {

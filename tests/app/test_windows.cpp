@@ -378,14 +378,14 @@ TEST(DispatcherCharts, RefreshFollowsTheTicksAndTheReportsFollowTheBoxes) {
     RecordingReportWriter w;
     diag.writeReport(w);
     QStringList expected = {"open", "title: Диаграмма расчетных параметров суточных графиков.\r\r",
-                            "text: " + diag.captionLabel()->text() + "\r\r", "picture 640x360",
+                            "text: " + diag.captionLabel()->text() + "\r\r", "picture 1667x938",
                             "text: Обозначение суточных графиков на диаграмме:\r- 1 - Круглый "
                             "год.\r"};
     for (const QString& t : diagramParameterReportTexts(diag.boxes()))
         expected << "text: " + t;
     expected << "title: \rДиаграмма потребления электроэнергии в периоды времени суток \"без "
                 "солнца\".\r\r"
-             << "picture 640x360" << expected[4];
+             << "picture 1667x938" << expected[4];
     EXPECT_EQ(w.summary(), expected);
     diag.parameterBox(1)->setChecked(false);
     w.clear();
@@ -420,7 +420,7 @@ TEST(DispatcherCharts, RefreshFollowsTheTicksAndTheReportsFollowTheBoxes) {
     graf.writeReport(w);
     EXPECT_EQ(w.summary(),
               QStringList({"open", "title: Суточные графики варианта расчета.\r\r",
-                           "text: Нагрузка постоянного напряжения АБ.\r\r", "picture 640x360",
+                           "text: Нагрузка постоянного напряжения АБ.\r\r", "picture 1667x938",
                            "text: Обозначение суточных графиков.\r- Круглый год: P1 = f(T).\r"}));
     graf.hide();
     EXPECT_TRUE(demo.prompter.entries().empty());
@@ -793,9 +793,9 @@ TEST(SchemeViewWindow, OpensOnEveryArrayAndFollowsItsSettings) {
     ASSERT_EQ(s.size(), 5);
     EXPECT_EQ(s[1], "title: Просмотр параметров схемы солнечной батареи.\r\r");
     EXPECT_EQ(s[2], "heading: Распределение токов короткого замыкания панелей.\r");
-    EXPECT_EQ(s[3], QString("picture %1x%2")
-                        .arg(form.pane()->picture().width())
-                        .arg(form.pane()->picture().height()));
+    // Drawn for print, not as the pane shows it.
+    EXPECT_TRUE(s[3].startsWith("picture ")) << s[3].toStdString();
+    EXPECT_EQ(w.blocks()[3].pictureDpi, kPrintDpi);
     EXPECT_EQ(s[4], "text: \r");
     EXPECT_TRUE(errors(demo.prompter).isEmpty());
 }
@@ -884,13 +884,19 @@ TEST(SchemeWindow, TakesTheMainScalesRefreshesOnlyOnUpdateAndExports) {
               QStringList({"Значение масштаба отображения АБ должно быть больше 0."}));
     EXPECT_EQ(form.view()->image(), smaller);
 
+    // The report turns its page for the scheme, drawn for print at the scales of the last
+    // drawing (not the refused ones) changed in one ratio to fill the page.
     RecordingReportWriter writer;
     form.writeReport(writer);
-    EXPECT_EQ(
-        writer.summary(),
-        QStringList({"open", "landscape", "title: Структурная схема солнечной электростанции.\r\r",
-                     QStringLiteral("picture %1x%2").arg(smaller.width()).arg(smaller.height()),
-                     "text: \r", "portrait"}));
+    QStringList blocks = writer.summary();
+    ASSERT_EQ(blocks.size(), 5) << blocks.join("|").toStdString();
+    EXPECT_TRUE(blocks[3].startsWith("picture ")) << blocks[3].toStdString();
+    blocks[3] = "picture";
+    EXPECT_EQ(blocks, QStringList({"open", "landscape",
+                                   "title: Структурная схема солнечной электростанции.\r\r",
+                                   "picture", "portrait"}));
+    // A scheme wider than the page at any scale is given a finer resolution to fit it.
+    EXPECT_GE(writer.blocks()[3].pictureDpi, kPrintDpi);
 }
 
 TEST(SchemeComparison, DrawsBothPanesByKeyAndLeavesTheCurrentVariant) {
@@ -1319,8 +1325,9 @@ TEST(ScreenTour, ReportsWritesTheReportOfEveryWindowWithAnExport) {
             const QFileInfo file(tmp.path() + "/" + name + suffix);
             EXPECT_GT(file.size(), 0) << file.fileName().toStdString();
         }
+        // The structural scheme's page is turned to landscape where the writer turns pages.
         const QImage page(tmp.path() + "/" + name + ".png");
-        if (suffixes.contains(".png")) {
+        if (suffixes.contains(".png") && QString(name) != "TShemaFrm") {
             EXPECT_NEAR(double(page.height()) / page.width(), 297.0 / 210.0, 0.01) << name;
         }
     }

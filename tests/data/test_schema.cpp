@@ -38,7 +38,7 @@ TEST(Schema, ColumnsOfTablesThatDifferFromTheirTwins) {
         {"sSun_day", "Kod integer, MonthName text(20), Voshod10 number, Zakat10 number"},
         {"param", "SutGr_Pnom_Time integer, SutGr_Pmax_Time integer, KproizTable integer, "
                   "Score_Isp integer, OptimUgolRejim integer, OptimUgolDay integer, "
-                  "SunDayRejim integer, ExportSilent integer, ExportDir memo"},
+                  "SunDayRejim integer, ExportSilent integer, ExportDir memo, ExportType text(4)"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(columnList(c.table), QString::fromUtf8(c.columns)) << c.table;

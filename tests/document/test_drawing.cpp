@@ -83,6 +83,54 @@ TEST(Painter, DrawsLineOnItsPixelsAndBackgroundElsewhere) {
     EXPECT_EQ(image.pixelColor(35, 22), QColor(Qt::white));
 }
 
+// For print a drawing pixel is 1/96 inch: at 192 dpi every primitive is twice as large, labels
+// included, and the image says its resolution.
+TEST(Painter, PrintedDrawingIsScaledToItsResolution) {
+    Drawing drawing;
+    drawing.size = QSize(40, 30);
+    drawing.items.push_back(DrawRect{QRectF(10, 18, 10, 8), DrawPen{}, panelFaceColour});
+    drawing.items.push_back(DrawText{QPointF(2, 2), QStringLiteral("Ш"), DrawFont{12, false}});
+    const QImage image = render(drawing, 192);
+    ASSERT_EQ(image.size(), QSize(80, 60));
+    EXPECT_EQ(qRound(image.dotsPerMeterX() * 0.0254), 192);
+    EXPECT_EQ(qRound(image.dotsPerMeterY() * 0.0254), 192);
+    EXPECT_EQ(image.pixelColor(30, 44), panelFaceColour); // (15, 22) on the screen
+    EXPECT_EQ(image.pixelColor(50, 44), QColor(Qt::white));
+    // The label's ink reaches twice as far down as a 12-pixel letter can.
+    int lowest = -1;
+    for (int y = 0; y < 34; ++y)
+        for (int x = 0; x < 30; ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                lowest = y;
+    EXPECT_GT(lowest, 2 + 12);
+}
+
+// A drawing for a report takes the largest scale up to the given one that fits the room; one that
+// fits at no scale keeps its labels and is given a finer resolution that brings it within the room.
+TEST(Painter, PrintDrawingFitsTheRoomAtTheLargestScale) {
+    // A bar 10 pixels high, one pixel a metre wide plus a fixed 99 pixels.
+    const auto layout = [](int scale) {
+        Drawing d;
+        d.size = QSize(99 + scale, 10);
+        return d;
+    };
+    const struct {
+        int highest;
+        QSize room;
+        QSize pixels; // the image
+        int dpi;
+    } cases[] = {
+        {300, QSize(642, 860), QSize(1039, 26), kPrintDpi},   // the scale given fits
+        {800, QSize(642, 860), QSize(1672, 26), kPrintDpi},   // 543 is the largest that fits
+        {800, QSize(50, 860), QSize(260, 26), 2 * kPrintDpi}, // twice too wide at scale 1
+    };
+    for (const auto& c : cases) {
+        const QImage image = printDrawing(layout, c.room, 1, c.highest);
+        EXPECT_EQ(image.size(), c.pixels) << c.highest;
+        EXPECT_NEAR(image.dotsPerMeterX() * 0.0254, c.dpi, 0.5 * c.dpi / kPrintDpi) << c.highest;
+    }
+}
+
 TEST(Painter, ClearedPictureIsFiftySquareOfBackground) {
     const QColor windowColour(240, 240, 240);
     const Drawing cleared = clearedPicture(windowColour);

@@ -321,7 +321,9 @@ TEST_F(DialogTest, ReportChartHasOneSizeWhateverTheView) {
     QApplication::processEvents();
     const QRectF shown = view->chart()->geometry();
     const QImage picture = view->picture();
-    EXPECT_EQ(picture.size(), QSize(640, 360));
+    // 640 x 360 pixels of 1/96 inch drawn at 250 dpi: 16,9 x 9,5 cm.
+    EXPECT_EQ(picture.size(), QSize(1667, 938));
+    EXPECT_EQ(qRound(picture.dotsPerMeterX() * 0.0254), 250);
     // The line is drawn (pure blue), and the view keeps its own layout.
     int blue = 0;
     for (int y = 0; y < picture.height(); ++y)

@@ -120,7 +120,7 @@ TEST(ButtonRow, HelpAndF1OpenTheWindowsTopic) {
 
 TEST(ExportReport, AFailedReportIsToldAndTheCursorComesBack) {
     RecordingPrompter prompter;
-    exportReport(prompter, [](ReportWriter& w) {
+    exportReport(prompter, QString(), [](ReportWriter& w) {
         w.openReport();
         throw ReportError(QStringLiteral("Не удалось записать отчет."));
     });
@@ -129,8 +129,9 @@ TEST(ExportReport, AFailedReportIsToldAndTheCursorComesBack) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
     // Any other failure goes on to the application's boundary, the cursor restored all the same.
-    EXPECT_THROW(exportReport(prompter, [](ReportWriter&) { throw std::logic_error("broken"); }),
-                 std::logic_error);
+    EXPECT_THROW(
+        exportReport(prompter, QString(), [](ReportWriter&) { throw std::logic_error("broken"); }),
+        std::logic_error);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(prompter.entries().size(), 1u);
 }
@@ -158,7 +159,12 @@ TEST(ExportReport, SavesWhereTheUserSaysOrNowhere) {
     RecordingPrompter prompter;
     const QString chosen = tmp.filePath(QStringLiteral("отчеты/моя спецификация.odt"));
     prompter.choosePath(chosen);
-    exportReport(prompter, write);
+    // The document is headed with the line given.
+    QString header;
+    inspectExports([&](const DocumentReportWriter& w) { header = w.pageHeader(); });
+    exportReport(prompter, QStringLiteral("Проект: Дом. Вариант: Лето."), write);
+    inspectExports({});
+    EXPECT_EQ(header, QStringLiteral("Проект: Дом. Вариант: Лето."));
     ASSERT_EQ(prompter.entries().size(), 2u) << prompter.last().toStdString();
     EXPECT_EQ(prompter.entries()[0].kind, RecordingPrompter::Kind::SavePath);
     const QFileInfo proposed(prompter.entries()[0].text);
@@ -173,7 +179,7 @@ TEST(ExportReport, SavesWhereTheUserSaysOrNowhere) {
 
     prompter.clear();
     prompter.choosePath(std::nullopt);
-    exportReport(prompter, write);
+    exportReport(prompter, QString(), write);
     ASSERT_EQ(prompter.entries().size(), 1u);
     EXPECT_EQ(prompter.entries()[0].kind, RecordingPrompter::Kind::SavePath);
     EXPECT_EQ(opened.paths.size(), 1);

@@ -1,5 +1,6 @@
 // The report's save dialog: every document type offered, the name's ending following the chosen
-// type, a name typed without an ending given the chosen type's.
+// type, a name typed without an ending given the chosen type's, the type proposed chosen as it
+// opens.
 
 #include "lib/qt_print.h"
 #include "widgets/message_prompter.h"
@@ -82,6 +83,34 @@ TEST(ReportSaveDialog, OffersEveryTypeAndTheEndingFollowsIt) {
             name->setText(QStringLiteral("отчет"));
         });
     EXPECT_EQ(typed, std::optional<QString>(tmp.filePath(QStringLiteral("отчет.docx"))));
+}
+
+// The type the program proposes (the one chosen last) is the dialog's type when it opens:
+// accepted unchanged, the report is saved as that type under the proposed name.
+TEST(ReportSaveDialog, OpensInTheTypeProposed) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const struct {
+        QString name;
+        QString filter;
+    } cases[] = {
+        {QStringLiteral("Отчет.odt"), QStringLiteral("Текстовый документ ODF (*.odt)")},
+        {QStringLiteral("Отчет.docx"), QStringLiteral("Документ DOCX (*.docx)")},
+        {QStringLiteral("Отчет.pdf"), QStringLiteral("Документ PDF (*.pdf)")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        QString filter, name;
+        const auto chosen = answerSaveDialog(tmp.filePath(c.name), [&](QFileDialog& dialog) {
+            filter = dialog.selectedNameFilter();
+            auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(edit, nullptr);
+            name = edit->text();
+        });
+        EXPECT_EQ(filter, c.filter);
+        EXPECT_EQ(name, c.name);
+        EXPECT_EQ(chosen, std::optional<QString>(tmp.filePath(c.name)));
+    }
 }
 
 } // namespace

@@ -94,8 +94,10 @@ TComParVarF::TComParVarF(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     connect(update, &QPushButton::clicked, this, [this] { refresh(); });
     m_export = makeExportButton(
         this, QStringLiteral("Экспорт полного отчёта по суточному графику в текстовый документ"));
-    connect(m_export, &QPushButton::clicked, this,
-            [this] { exportReport(m_prompter, [this](ReportWriter& w) { writeReport(w); }); });
+    connect(m_export, &QPushButton::clicked, this, [this] {
+        exportReport(m_prompter, reportPageHeader(m_dm, ReportOf::Project),
+                     [this](ReportWriter& w) { writeReport(w); });
+    });
     const DialogButtons buttons =
         makeDialogButtons(this, info, closeRow({formatButton, update, m_export}));
 

@@ -962,7 +962,8 @@ void TVarForm::writeReport(ReportWriter& w) const {
 }
 
 void TVarForm::exportReport() {
-    ses::exportReport(m_prompter, [this](ReportWriter& w) { writeReport(w); });
+    ses::exportReport(m_prompter, reportPageHeader(m_dm, ReportOf::Variant),
+                      [this](ReportWriter& w) { writeReport(w); });
 }
 
 // ---------------------------------------------------------------- "ОК"

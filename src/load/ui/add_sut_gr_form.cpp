@@ -460,7 +460,8 @@ void TAddSutGrF::writeReport(ReportWriter& w) {
 
 void TAddSutGrF::exportReport() {
     const ScheduleReport r = report();
-    ses::exportReport(m_prompter, [&r](ReportWriter& w) { writeScheduleReport(w, r); });
+    ses::exportReport(m_prompter, reportPageHeader(m_dm, ReportOf::Variant),
+                      [&r](ReportWriter& w) { writeScheduleReport(w, r); });
 }
 
 void TAddSutGrF::accept() {

@@ -126,30 +126,6 @@ void drawBars(QChart* chart, const std::vector<BarSeries>& series, const QString
 
 } // namespace
 
-QImage chartPicture(QChartView* view) {
-    // Pixels; 640 is about the text width of the report's page. The chart is laid out at that
-    // size, drawn from the scene and given back its place in the view.
-    const QRectF report(0, 0, 640, 360);
-    // The drawings of axes removed by the last redraw leave the scene only when their deferred
-    // deletion runs; a picture taken before the event loop has run would show them.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QChart* c = view->chart();
-    const QRectF shown = c->geometry();
-    const auto layOut = [c](const QRectF& rect) {
-        c->setGeometry(rect);
-        settle(c);
-    };
-    layOut(report);
-    QImage image(report.size().toSize(), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    view->scene()->render(&painter, report, c->mapRectToScene(report));
-    painter.end();
-    layOut(shown);
-    return image;
-}
-
 // ------------------------------------------------------------------ ScheduleViewer
 
 ScheduleViewer::ScheduleViewer(TDataModule1& dm, Prompter& prompter, const QString& className,
@@ -339,7 +315,8 @@ void ScheduleViewer::resizeEvent(QResizeEvent* event) {
 
 void ScheduleViewer::exportReport() {
     ses::exportReport(
-        m_prompter, [this](ReportWriter& w) { writeReport(w); }, ExportCursor::Plain);
+        m_prompter, reportPageHeader(m_dm, ReportOf::Variant),
+        [this](ReportWriter& w) { writeReport(w); }, ExportCursor::Plain);
 }
 
 // ------------------------------------------------------------------ TSutGrafF
@@ -415,12 +392,7 @@ void TSutGrafF::writeReport(ReportWriter& w) {
     QStringList notes;
     for (int i = 0; i < notesBox()->count(); ++i)
         notes << notesBox()->item(i)->text();
-    const QRectF shown = m_view->chart()->geometry();
-    m_view->chart()->setGeometry(QRectF(0, 0, 640, 360));
-    labelTimeAxis();
-    const QImage picture = chartPicture(m_view);
-    m_view->chart()->setGeometry(shown);
-    labelTimeAxis();
+    const QImage picture = printChart(m_view, kReportChartSize, [this] { labelTimeAxis(); });
     w.openReport();
     w.writeTitle(QStringLiteral("Суточные графики варианта расчета.\r\r"));
     writeSideCaption(w);
@@ -517,9 +489,9 @@ void TSutDiagF::writeReport(ReportWriter& w) {
     QStringList notes;
     for (int i = 0; i < notesBox()->count(); ++i)
         notes << notesBox()->item(i)->text();
-    const QImage figures = chartPicture(m_figures);
+    const QImage figures = printChart(m_figures);
     const bool dark = m_boxes[1]->isChecked();
-    const QImage darkPicture = dark ? chartPicture(m_dark) : QImage();
+    const QImage darkPicture = dark ? printChart(m_dark) : QImage();
     w.openReport();
     w.writeTitle(QStringLiteral("Диаграмма расчетных параметров суточных графиков.\r\r"));
     writeSideCaption(w);

@@ -145,7 +145,4 @@ private:
     QChartView* m_dark;
 };
 
-// The chart drawn for a report at one size whatever the window's.
-QImage chartPicture(QChartView* view);
-
 } // namespace ses

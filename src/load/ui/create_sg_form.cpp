@@ -790,7 +790,8 @@ void TCreateSGF::exportReport() {
     // The report shows the figures: build them first when the consumers changed since.
     if (!m_built && !consumers().isEmpty() && !build())
         return;
-    ses::exportReport(m_prompter, [this](ReportWriter& w) { writeReport(w); });
+    ses::exportReport(m_prompter, reportPageHeader(m_dm, ReportOf::Variant),
+                      [this](ReportWriter& w) { writeReport(w); });
 }
 
 // ---------------------------------------------------------------- closing

@@ -298,7 +298,8 @@ void TNagrForm::writeReport(ReportWriter& w) {
 
 void TNagrForm::exportReport() {
     const ScheduleReport r = report();
-    ses::exportReport(m_prompter, [&r](ReportWriter& w) { writeScheduleReport(w, r); });
+    ses::exportReport(m_prompter, reportPageHeader(m_dm, ReportOf::Variant),
+                      [&r](ReportWriter& w) { writeScheduleReport(w, r); });
 }
 
 void TNagrForm::accept() {

@@ -53,8 +53,10 @@ TComSpecF::TComSpecF(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     update->setAutoDefault(false);
     connect(update, &QPushButton::clicked, this, [this] { refresh(); });
     m_export = makeExportButton(this, QStringLiteral("Экспорт отчёта в текстовый документ"));
-    connect(m_export, &QPushButton::clicked, this,
-            [this] { exportReport(m_prompter, [this](ReportWriter& w) { writeReport(w); }); });
+    connect(m_export, &QPushButton::clicked, this, [this] {
+        exportReport(m_prompter, reportPageHeader(m_dm, ReportOf::Project),
+                     [this](ReportWriter& w) { writeReport(w); });
+    });
     QPushButton* csvButton = makeCsvButton(this);
     connect(csvButton, &QPushButton::clicked, this, [this] { saveCsv(); });
     const DialogButtons buttons =

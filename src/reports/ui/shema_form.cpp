@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace ses {
 
 TShemaFrm::TShemaFrm(TDataModule1& dm, Prompter& prompter, QWidget* parent)
@@ -40,8 +42,10 @@ TShemaFrm::TShemaFrm(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     connect(m_update, &QPushButton::clicked, this, [this] { refresh(); });
     QPushButton* exportButton =
         makeExportButton(this, QStringLiteral("Экспорт отчёта в текстовый документ"));
-    connect(exportButton, &QPushButton::clicked, this,
-            [this] { exportReport(m_prompter, [this](ReportWriter& w) { writeReport(w); }); });
+    connect(exportButton, &QPushButton::clicked, this, [this] {
+        exportReport(m_prompter, reportPageHeader(m_dm, ReportOf::Variant),
+                     [this](ReportWriter& w) { writeReport(w); });
+    });
     const DialogButtons buttons = makeDialogButtons(this, info, closeRow({m_update, exportButton}));
 
     auto* layout = new QVBoxLayout(this);
@@ -58,6 +62,7 @@ void TShemaFrm::prepare(const QString& panelScale, const QString& batteryScale, 
     m_currents->setChecked(currents);
     m_kod = kod;
     m_view->clear();
+    m_drawn.reset();
     refresh();
 }
 
@@ -73,19 +78,40 @@ void TShemaFrm::refresh() {
     if (!options)
         return;
     // A variant whose battery is gone since the window opened is not drawn with an empty one.
-    if (paneCanDraw(schemeFacts(m_dm, m_kod)))
-        m_view->draw(m_dm, m_prompter, m_kod, *options);
-    else
+    if (paneCanDraw(schemeFacts(m_dm, m_kod))) {
+        if (m_view->draw(m_dm, m_prompter, m_kod, *options))
+            m_drawn = options;
+        else if (m_view->isCleared())
+            m_drawn.reset();
+    } else {
         m_view->clear();
+        m_drawn.reset();
+    }
 }
 
 void TShemaFrm::writeReport(ReportWriter& w) const {
+    // The scheme is wide: its page is turned, and both scales are changed in the same ratio until
+    // the scheme fills the page with its labels at their size.
     w.openReport();
-    // The scheme is wide: its page is turned, alone or in the document of the whole variant.
     w.beginLandscape();
     w.writeTitle(QStringLiteral("Структурная схема солнечной электростанции.\r\r"));
-    w.insertPicture(m_view->image());
-    w.writeText(QStringLiteral("\r"));
+    const std::optional<SchemeVariant> variant =
+        m_drawn ? schemeVariant(m_dm, m_kod) : std::nullopt;
+    if (variant) {
+        const TextMeasure measure = fontTextMeasure();
+        const SchemeOptions shown = *m_drawn;
+        // percent: of the scales shown.
+        const auto at = [&](int percent) {
+            SchemeOptions o = shown;
+            o.panelScale = std::max(1, shown.panelScale * percent / 100);
+            o.batteryScale = std::max(1, shown.batteryScale * percent / 100);
+            o.window = Qt::white;
+            return o;
+        };
+        w.insertPicture(printDrawing(
+            [&](int percent) { return structuralScheme(*variant, at(percent), measure).drawing; },
+            kLandscapePictureRoom, 1, 1000));
+    }
     w.endLandscape();
 }
 

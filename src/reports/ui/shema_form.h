@@ -4,8 +4,11 @@
 // window's own ones, "Экспорт..." writes it into a document.
 
 #include "data/data_module.h"
+#include "reports/structural_scheme.h"
 
 #include <QDialog>
+
+#include <optional>
 
 class QCheckBox;
 class QPushButton;
@@ -27,6 +30,7 @@ public:
 
     // "Обновить": checks both scales, then redraws.
     void refresh();
+    // The scheme drawn last on a landscape page of its own, at the scales that fill it.
     void writeReport(ReportWriter& w) const;
 
     SchemeView* view() const { return m_view; }
@@ -39,6 +43,7 @@ private:
     TDataModule1& m_dm;
     Prompter& m_prompter;
     qint64 m_kod = -1;
+    std::optional<SchemeOptions> m_drawn; // the options of the scheme shown
     SchemeView* m_view;
     NumberField* m_panelScale;
     NumberField* m_batteryScale;

@@ -3,6 +3,7 @@
 #include "data/data_module.h"
 #include "document/report_writer.h"
 #include "reports/variant_snapshot.h"
+#include "widgets/chart_view.h"
 #include "widgets/dialog_buttons.h"
 #include "widgets/report_export.h"
 #include "widgets/windows.h"
@@ -172,19 +173,7 @@ void TTestVarF::drawBalance() {
 
 QImage TTestVarF::balancePicture() {
     // Drawn at a size of its own: the page may never have been shown, and its view laid out.
-    QChart* chart = m_chart->chart();
-    const QSizeF shown = chart->size();
-    QImage picture(720, 420, QImage::Format_ARGB32);
-    picture.fill(Qt::white);
-    chart->resize(picture.size());
-    {
-        QPainter p(&picture);
-        p.setRenderHint(QPainter::Antialiasing);
-        m_chart->scene()->render(&p, QRectF(QPointF(0, 0), picture.size()),
-                                 QRectF(chart->pos(), chart->size()));
-    }
-    chart->resize(shown);
-    return picture;
+    return printChart(m_chart);
 }
 
 void TTestVarF::writeReport(ReportWriter& w) {
@@ -210,7 +199,8 @@ void TTestVarF::writeReport(ReportWriter& w) {
 }
 
 void TTestVarF::exportReport() {
-    ses::exportReport(m_prompter, [this](ReportWriter& w) { writeReport(w); });
+    ses::exportReport(m_prompter, reportPageHeader(m_dm, ReportOf::Variant),
+                      [this](ReportWriter& w) { writeReport(w); });
 }
 
 } // namespace ses

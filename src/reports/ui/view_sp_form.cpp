@@ -312,12 +312,13 @@ void TViewSPF::writeReport(ReportWriter& w) const {
     w.writeTitle(windowTitle() + QStringLiteral("\r\r"));
     w.writeHeading(m_title->text() + QStringLiteral("\r"));
     if (m_pane->hasDrawing())
-        w.insertPicture(ses::render(layout(m_pane->scale())));
+        w.insertPicture(m_pane->printPicture());
     w.writeText(QStringLiteral("\r"));
 }
 
 void TViewSPF::exportReport() {
-    ses::exportReport(m_prompter, [this](ReportWriter& w) { writeReport(w); });
+    ses::exportReport(m_prompter, reportPageHeader(m_dm, ReportOf::Variant),
+                      [this](ReportWriter& w) { writeReport(w); });
 }
 
 } // namespace ses

@@ -338,9 +338,7 @@ void TAnalSBFm::writeReport(ReportWriter& w) {
                                    "панелей при его подборе.\r"));
         if (isChartEmpty())
             drawChart();
-        if (m_chart->width() < 480 || m_chart->height() < 260)
-            m_chart->resize(std::max(m_chart->width(), 640), std::max(m_chart->height(), 360));
-        w.insertPicture(m_chart->grab().toImage());
+        w.insertPicture(printChart(m_chart));
         w.writeText(QStringLiteral("\r"));
     }
     w.writeText(QStringLiteral("Примечание.\r"));
@@ -350,7 +348,8 @@ void TAnalSBFm::writeReport(ReportWriter& w) {
 void TAnalSBFm::exportReport() {
     if (m_analysis.refusal || m_analysis.month == 0)
         return;
-    ses::exportReport(m_prompter, [this](ReportWriter& w) { writeReport(w); });
+    ses::exportReport(m_prompter, reportPageHeader(m_dm, ReportOf::Variant),
+                      [this](ReportWriter& w) { writeReport(w); });
 }
 
 bool TAnalSBFm::event(QEvent* event) {

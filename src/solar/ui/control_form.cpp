@@ -291,7 +291,8 @@ void TControlF::writeReport(ReportWriter& w) const {
 }
 
 void TControlF::exportReport() {
-    ses::exportReport(m_prompter, [this](ReportWriter& w) { writeReport(w); });
+    ses::exportReport(m_prompter, reportPageHeader(m_dm, ReportOf::Variant),
+                      [this](ReportWriter& w) { writeReport(w); });
 }
 
 } // namespace ses

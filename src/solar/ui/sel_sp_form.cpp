@@ -583,8 +583,14 @@ void TSelSPFrm::writeReport(ReportWriter& w) const {
             in.panelVoltage = numberToText(type->panel.unom);
             in.panelWidthMm = type->panel.width;
             in.panelHeightMm = type->panel.height;
-            in.scale = 30;
-            w.insertPicture(ses::render(arrayScheme(in, fontTextMeasure()).drawing));
+            // At 30 pixels a metre unless that is wider than the page.
+            const TextMeasure measure = fontTextMeasure();
+            w.insertPicture(printDrawing(
+                [&](int scale) {
+                    in.scale = scale;
+                    return arrayScheme(in, measure).drawing;
+                },
+                kPortraitPictureRoom, 5, 30));
         }
     }
     w.writeText(QStringLiteral("\r"));
@@ -599,7 +605,8 @@ void TSelSPFrm::writeReport(ReportWriter& w) const {
 }
 
 void TSelSPFrm::exportReport() {
-    ses::exportReport(m_prompter, [this](ReportWriter& w) { writeReport(w); });
+    ses::exportReport(m_prompter, reportPageHeader(m_dm, ReportOf::Variant),
+                      [this](ReportWriter& w) { writeReport(w); });
 }
 
 TTablSPFm& TSelSPFrm::tableWindow() {

@@ -242,9 +242,7 @@ void TVurabFrm::drawChart() {
 QImage TVurabFrm::chartPicture() {
     if (isChartEmpty())
         drawChart();
-    if (m_chart->width() < 480 || m_chart->height() < 300)
-        m_chart->resize(std::max(m_chart->width(), 640), std::max(m_chart->height(), 400));
-    return m_chart->grab().toImage();
+    return printChart(m_chart, QSizeF(640, 400));
 }
 
 void TVurabFrm::writeReport(ReportWriter& w) {
@@ -268,7 +266,8 @@ void TVurabFrm::writeReport(ReportWriter& w) {
 void TVurabFrm::exportReport() {
     if (m_table.refusal)
         return;
-    ses::exportReport(m_prompter, [this](ReportWriter& w) { writeReport(w); });
+    ses::exportReport(m_prompter, reportPageHeader(m_dm, ReportOf::Variant),
+                      [this](ReportWriter& w) { writeReport(w); });
 }
 
 bool TVurabFrm::event(QEvent* event) {

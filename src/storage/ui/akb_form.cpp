@@ -720,23 +720,34 @@ void TAKBForm::writeReport(ReportWriter& w) const {
             w.writeText(line + QStringLiteral("\r"));
     if (m_tabs->widget(0)->isEnabled() && !m_discharge.rows.empty()) {
         w.writeHeading(QStringLiteral("\rРазряд АБ (%1).\r").arg(m_months->currentItem()->text()));
+        if (!m_discharge.loads.empty()) {
+            w.writeText(QStringLiteral("Нагрузки - суточные графики:\r"));
+            std::vector<QStringList> loads{
+                {QStringLiteral("Нагрузка"), QStringLiteral("Суточный график")}};
+            loads.insert(loads.end(), m_discharge.loads.begin(), m_discharge.loads.end());
+            w.writeGridTable(loads);
+            w.writeText(QStringLiteral("\r"));
+        }
         w.writePairsTable({m_dischargeFields.pair(QStringLiteral("periods")),
                            m_dischargeFields.pair(QStringLiteral("kt"))});
         w.writeHeading(QStringLiteral("\rТаблица разряда АБ.\r"));
         std::vector<QStringList> rows{dischargeTitles()};
         rows.insert(rows.end(), m_discharge.rows.begin(), m_discharge.rows.end());
         w.writeGridTable(rows);
-        w.insertPicture(m_chart->grab().toImage());
+        w.insertPicture(printChart(m_chart));
         w.writeText(dischargeNoteLines().join(QLatin1Char('\r')) + QStringLiteral("\r"));
     }
     if (schemeDrawable()) {
         w.writeHeading(QStringLiteral("\rСхема подключения АБ.\r"));
-        w.insertPicture(ses::render(assemblyDrawing(m_scheme->scale())));
+        w.insertPicture(printDrawing([this](int scale) { return assemblyDrawing(scale); },
+                                     kPortraitPictureRoom, DrawingPane::kLowestScale,
+                                     m_scheme->scale()));
     }
 }
 
 void TAKBForm::exportReport() {
-    ses::exportReport(m_prompter, [this](ReportWriter& w) { writeReport(w); });
+    ses::exportReport(m_prompter, reportPageHeader(m_dm, ReportOf::Variant),
+                      [this](ReportWriter& w) { writeReport(w); });
 }
 
 } // namespace ses

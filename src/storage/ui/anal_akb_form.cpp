@@ -234,7 +234,8 @@ void TAnalAkbF::writeReport(ReportWriter& w) const {
 }
 
 void TAnalAkbF::exportReport() {
-    ses::exportReport(m_prompter, [this](ReportWriter& w) { writeReport(w); });
+    ses::exportReport(m_prompter, reportPageHeader(m_dm, ReportOf::Variant),
+                      [this](ReportWriter& w) { writeReport(w); });
 }
 
 } // namespace ses

@@ -146,7 +146,8 @@ void TAnalInvF::writeReport(ReportWriter& w) const {
 }
 
 void TAnalInvF::exportReport() {
-    ses::exportReport(m_prompter, [this](ReportWriter& w) { writeReport(w); });
+    ses::exportReport(m_prompter, reportPageHeader(m_dm, ReportOf::Variant),
+                      [this](ReportWriter& w) { writeReport(w); });
 }
 
 } // namespace ses

@@ -162,7 +162,8 @@ void TInvForm::writeReport(ReportWriter& w) const {
 }
 
 void TInvForm::exportReport() {
-    ses::exportReport(m_prompter, [this](ReportWriter& w) { writeReport(w); });
+    ses::exportReport(m_prompter, reportPageHeader(m_dm, ReportOf::Variant),
+                      [this](ReportWriter& w) { writeReport(w); });
 }
 
 } // namespace ses

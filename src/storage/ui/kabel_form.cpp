@@ -397,7 +397,8 @@ void TKabelFrm::writeReport(ReportWriter& w) const {
 }
 
 void TKabelFrm::exportReport() {
-    ses::exportReport(m_prompter, [this](ReportWriter& w) { writeReport(w); });
+    ses::exportReport(m_prompter, reportPageHeader(m_dm, ReportOf::Variant),
+                      [this](ReportWriter& w) { writeReport(w); });
 }
 
 } // namespace ses

@@ -20,6 +20,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace ses {
 
 namespace {
@@ -415,31 +417,55 @@ void TProtForm::writeReport(ReportWriter& w) const {
     w.writeTitle((breaker ? QStringLiteral("Выбор автоматических выключателей СЭ.")
                           : QStringLiteral("Выбор предохранителей СЭ.")) +
                  QStringLiteral("\r\r"));
-    const auto pairsOf = [this](Circuit c, const std::vector<FormRow>& params) {
-        QStringList names;
-        for (const char* n : {"company", "type", "holder", "inom", "unom"})
-            if (m_fields.field(rowName(c, n)))
-                names << rowName(c, n);
-        for (const FormRow& r : params)
-            names << rowName(c, r.name.toLatin1().constData());
-        return m_fields.pairs(names);
-    };
+    // Each group of the window under its own caption, as the window shows them.
+    const QString deviceCaption =
+        breaker ? QStringLiteral("Параметры автоматического выключателя (АВ).")
+                : QStringLiteral("Параметры предохранителя.");
+    const QString emptyNote =
+        breaker ? QStringLiteral("Примечание. Пустые значения параметров АВ: автоматический "
+                                 "выключатель для контура не выбран (контур может быть защищен "
+                                 "предохранителем).")
+                : QStringLiteral("Примечание. Пустые значения параметров предохранителя: "
+                                 "предохранитель для контура не выбран (контур может быть "
+                                 "защищен автоматическим выключателем).");
+    const int deviceColumns = breaker ? 4 : 5; // the last columns of a circuit's grid
     for (int i = 0; i < kCircuitCount; ++i) {
         const Circuit c = Circuit(i);
         w.writeHeading((i ? QStringLiteral("\r") : QString()) + m_tabs->tabText(i).trimmed() +
                        QStringLiteral(".\r"));
-        if (c == Circuit::Assembly)
-            w.writePairsTable(pairsOf(c, assemblyRows()));
-        else if (c == Circuit::BatteryDc)
-            w.writePairsTable(pairsOf(c, dcRows()));
-        else if (m_tab[i].grid->model()->rowCount() > 0)
-            w.writeGridTable(reportTableRows(*m_tab[i].grid->model()));
+        if (single(c)) {
+            QStringList device;
+            for (const char* n : {"company", "type", "holder", "inom", "unom"})
+                if (m_fields.field(rowName(c, n)))
+                    device << rowName(c, n);
+            QStringList params;
+            for (const FormRow& r : c == Circuit::Assembly ? assemblyRows() : dcRows())
+                params << rowName(c, r.name.toLatin1().constData());
+            w.writeText(deviceCaption + QStringLiteral("\r"));
+            w.writePairsTable(m_fields.pairs(device));
+            if (m_fields.text(rowName(c, "company")).isEmpty())
+                w.writeText(emptyNote + QStringLiteral("\r"));
+            w.writeText(QStringLiteral("\r") +
+                        (c == Circuit::Assembly
+                             ? QStringLiteral("Параметры сборки солнечных панелей (СП).")
+                             : QStringLiteral("Параметры потребителей постоянного напряжения.")) +
+                        QStringLiteral("\r"));
+            w.writePairsTable(m_fields.pairs(params));
+        } else if (m_tab[i].grid->model()->rowCount() > 0) {
+            const std::vector<QStringList> rows = reportTableRows(*m_tab[i].grid->model());
+            w.writeGridTable(rows);
+            if (std::any_of(rows.begin() + 1, rows.end(), [&](const QStringList& row) {
+                    return row.value(row.size() - deviceColumns).isEmpty();
+                }))
+                w.writeText(emptyNote + QStringLiteral("\r"));
+        }
     }
     w.writeText(QStringLiteral("\r"));
 }
 
 void TProtForm::exportReport() {
-    ses::exportReport(m_prompter, [this](ReportWriter& w) { writeReport(w); });
+    ses::exportReport(m_prompter, reportPageHeader(m_dm, ReportOf::Variant),
+                      [this](ReportWriter& w) { writeReport(w); });
 }
 
 } // namespace ses

@@ -230,7 +230,8 @@ void TSelInvFm::writeReport(ReportWriter& w) const {
 }
 
 void TSelInvFm::exportReport() {
-    ses::exportReport(m_prompter, [this](ReportWriter& w) { writeReport(w); });
+    ses::exportReport(m_prompter, reportPageHeader(m_dm, ReportOf::Variant),
+                      [this](ReportWriter& w) { writeReport(w); });
 }
 
 } // namespace ses

@@ -241,12 +241,13 @@ void TViewAKBF::writeReport(ReportWriter& w) const {
     if (!m_missing->text().isEmpty() && !m_missing->isHidden())
         w.writeText(m_missing->text() + QStringLiteral("\r"));
     if (m_pane->hasDrawing())
-        w.insertPicture(ses::render(layout(m_pane->scale())));
+        w.insertPicture(m_pane->printPicture());
     w.writeText(QStringLiteral("\r"));
 }
 
 void TViewAKBF::exportReport() {
-    ses::exportReport(m_prompter, [this](ReportWriter& w) { writeReport(w); });
+    ses::exportReport(m_prompter, reportPageHeader(m_dm, ReportOf::Variant),
+                      [this](ReportWriter& w) { writeReport(w); });
 }
 
 } // namespace ses
