@@ -79,9 +79,11 @@ PagedDocument::PagedDocument(const QTextDocument& document, QPdfWriter& pdf,
         copyPictures(document, *part);
         QTextCursor(part.get()).insertFragment(cursor.selection());
         // The part begins pages of its own: a break before its first paragraph would leave one
-        // empty. Its last paragraph, empty, took the format of the next part's first.
+        // empty. Its last paragraph, empty, took the format of the next part's first. A fragment
+        // inserted into an empty document leaves its first paragraph in the document's format:
+        // the source paragraph's (a report's title, listed in the contents) is given back.
         QTextCursor first(part.get());
-        QTextBlockFormat firstFormat = first.blockFormat();
+        QTextBlockFormat firstFormat = document.findBlock(starts[i].first).blockFormat();
         firstFormat.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
         first.setBlockFormat(firstFormat);
         QTextCursor last(part.get());
