@@ -144,7 +144,7 @@ void BM_TabularPanelsReadCatalog(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(panelCatalogInUse(*cat.dm));
 }
-BENCHMARK(BM_TabularPanelsReadCatalog)->Unit(benchmark::kMillisecond)->Arg(20000);
+BENCHMARK(BM_TabularPanelsReadCatalog)->Unit(benchmark::kMillisecond)->Arg(20000)->Arg(200000);
 
 void BM_TabularPanels(benchmark::State& state) {
     Catalog cat(0);
@@ -169,7 +169,7 @@ void BM_TabularPanels(benchmark::State& state) {
     }
     state.counters["rows"] = double(rows);
 }
-BENCHMARK(BM_TabularPanels)->Unit(benchmark::kMillisecond)->Arg(20000);
+BENCHMARK(BM_TabularPanels)->Unit(benchmark::kMillisecond)->Arg(20000)->Arg(200000);
 
 // The two larger shares of a build on their own: forming the candidates from a catalog already
 // read, and rewriting optim_sp with them.
