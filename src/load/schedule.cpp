@@ -1,5 +1,7 @@
 #include "load/schedule.h"
 
+#include "load/profile.h"
+
 #include "lib/months.h"
 #include "lib/numbers.h"
 
@@ -170,6 +172,61 @@ std::vector<Interval> mergeIntoProfile(const std::vector<Interval>& profile,
                 p += intervals[i].p / divisor;
         merged.push_back({points[k], points[k + 1], p});
     }
+    return merged;
+}
+
+std::vector<Interval> buildProfile(const std::vector<ProfileSource>& sources) {
+    // Every time point with its hour at 0,001, in the order the merges one after another would
+    // meet them: the first schedule's, the day's ends when it lacks them, then the others'. Of
+    // points equal at 0,001 the first met is kept.
+    struct Point {
+        double rounded, raw;
+    };
+    std::vector<Point> points;
+    bool first = true;
+    for (const ProfileSource& s : sources) {
+        if (s.intervals->empty())
+            continue;
+        for (const Interval& i : *s.intervals) {
+            points.push_back({h3(i.t1), i.t1});
+            points.push_back({h3(i.t2), i.t2});
+        }
+        if (first) {
+            first = false;
+            const auto [lo, hi] = std::minmax_element(
+                points.begin(), points.end(),
+                [](const Point& a, const Point& b) { return a.rounded < b.rounded; });
+            const bool start = lo->rounded > 0, end = hi->rounded < 24;
+            if (start)
+                points.push_back({0, 0});
+            if (end)
+                points.push_back({24, 24});
+        }
+    }
+    if (points.empty())
+        return {};
+    std::stable_sort(points.begin(), points.end(),
+                     [](const Point& a, const Point& b) { return a.rounded < b.rounded; });
+    points.erase(std::unique(points.begin(), points.end(),
+                             [](const Point& a, const Point& b) { return a.rounded == b.rounded; }),
+                 points.end());
+    // Each segment's power summed schedule by schedule, interval by interval, as the merges add
+    // it; an interval covers the segments between its rounded ends.
+    std::vector<double> power(points.size() - 1, 0.0);
+    for (const ProfileSource& s : sources)
+        for (const Interval& i : *s.intervals) {
+            const double t1 = h3(i.t1), t2 = h3(i.t2);
+            auto k =
+                size_t(std::lower_bound(points.begin(), points.end(), t1,
+                                        [](const Point& p, double v) { return p.rounded < v; }) -
+                       points.begin());
+            for (; k + 1 < points.size() && points[k + 1].rounded <= t2; ++k)
+                power[k] += i.p / s.divisor;
+        }
+    std::vector<Interval> merged;
+    merged.reserve(power.size());
+    for (size_t k = 0; k + 1 < points.size(); ++k)
+        merged.push_back({points[k].raw, points[k + 1].raw, power[k]});
     return merged;
 }
 

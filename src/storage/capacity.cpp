@@ -2,6 +2,7 @@
 
 #include "lib/months.h"
 #include "lib/numbers.h"
+#include "load/profile.h"
 
 #include <algorithm>
 #include <array>
@@ -188,19 +189,20 @@ void profilePowers(const CapacityInputs& in, int monthIdx, CapacityMonth& cm,
     const DaylightRow* d = daylightOf(in.daylight, month);
     if (!d)
         return;
-    std::vector<Interval> profile;
+    std::vector<ProfileSource> sources;
     std::vector<double> switching;
     for (const bool ac : {true, false}) {
         for (const CapacitySchedule& s : in.schedules) {
             if (s.ac != ac || !monthInRange(month, s.from, s.to))
                 continue;
-            profile = mergeIntoProfile(profile, s.intervals, divisorOf(s));
+            sources.push_back({&s.intervals, divisorOf(s)});
             if (byConsumers)
                 for (const Consumer& c : s.consumers)
                     for (const ConsumerPeriod& p : c.periods)
                         insertTimePoint(switching, p.t1);
         }
     }
+    const std::vector<Interval> profile = buildProfile(sources);
     const double dark = st.dailyCycle ? d->sunrise + 24 - d->sunset : st.hoursWithoutSun;
     cm.darkWindows = darkWindows(d->sunset, dark);
     const ScheduleParams powers = scheduleParameters(clipToWindows(profile, cm.darkWindows),
