@@ -4,6 +4,7 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <vector>
 
 namespace ses {
@@ -26,6 +27,13 @@ const TreeTable kDcTree[] = {
     {"proj_gr12_prm", "proj_graf12_0"}, {"proj_ep12_0", "proj_graf12_0"},
     {"proj_ep12_1", "proj_ep12_0"},
 };
+
+// Whether rows of other tables of the tree hang from the table's rows.
+bool hasDetails(const QString& table) {
+    static const QStringList masters = {"project0", "project1",      "proj_inv",   "proj_graf0",
+                                        "proj_ep0", "proj_graf12_0", "proj_ep12_0"};
+    return masters.contains(table);
+}
 
 QString quoted(const QString& id) {
     return QLatin1Char('"') + id + QLatin1Char('"');
@@ -85,19 +93,34 @@ public:
             {table, old, copy});
     }
 
-    // Copies the rows of table whose master rows were copied (only the row `only` when given),
-    // each under its master's copy.
-    void copyTable(const QString& table, const QString& master, const QVariant& only = {}) {
+    // Copies the rows of table whose master rows were copied (only those with keys from `from`
+    // to `to` when given), each under its master's copy. The keys of a table with details are
+    // kept in the map for them; a table without details is copied in one statement.
+    void copyTable(const QString& table, const QString& master, const QVariant& from = {},
+                   const QVariant& to = {}) {
         const TableDef& t = *findTable(table);
-        const QString filter = only.isValid() ? QStringLiteral(" AND t.\"Kod\" = ?") : QString();
-        const QVariantList binds = only.isValid() ? QVariantList{only} : QVariantList{};
-        run(QStringLiteral(
-                "INSERT INTO temp.copy_keys (tbl, old, new) SELECT '%1', t.\"Kod\", (SELECT "
-                "max(COALESCE((SELECT seq FROM sqlite_sequence WHERE name = '%1'), 0), "
-                "COALESCE((SELECT max(\"Kod\") FROM %2), 0))) + ROW_NUMBER() OVER (ORDER BY "
-                "m.new, t.\"Kod\") FROM %2 t JOIN temp.copy_keys m ON m.tbl = '%3' AND m.old = "
-                "t.\"Kod0\" WHERE 1%4")
-                .arg(table, quoted(table), master, filter),
+        const bool range = from.isValid();
+        const QString filter = range ? QStringLiteral(" AND t.\"Kod\" BETWEEN ? AND ?") : QString();
+        const QVariantList binds = range ? QVariantList{from, to} : QVariantList{};
+        // The key the store would give next, then one more for each row in the order visited.
+        const QString newKey =
+            QStringLiteral("(SELECT max(COALESCE((SELECT seq FROM sqlite_sequence WHERE name = "
+                           "'%1'), 0), COALESCE((SELECT max(\"Kod\") FROM %2), 0))) + "
+                           "ROW_NUMBER() OVER (ORDER BY m.new, t.\"Kod\")")
+                .arg(table, quoted(table));
+        const QString rows = QStringLiteral("FROM %1 t JOIN temp.copy_keys m ON m.tbl = '%2' AND "
+                                            "m.old = t.\"Kod0\" WHERE 1%3")
+                                 .arg(quoted(table), master, filter);
+        if (!hasDetails(table)) {
+            run(QStringLiteral("INSERT INTO %1 (\"Kod\", \"Kod0\", %2) SELECT %3, m.new, %4 %5")
+                    .arg(quoted(table), copiedColumns(t, false), newKey,
+                         copiedColumns(t, true, QStringLiteral("t.")), rows),
+                binds);
+            return;
+        }
+        run(QStringLiteral("INSERT INTO temp.copy_keys (tbl, old, new) SELECT '%1', t.\"Kod\", "
+                           "%2 %3")
+                .arg(table, newKey, rows),
             binds);
         run(QStringLiteral(
                 "INSERT INTO %1 (\"Kod\", \"Kod0\", %2) SELECT k.new, m.new, %3 FROM %1 t "
@@ -141,6 +164,15 @@ public:
         return kod;
     }
 
+    // Every AC load and DC schedule of the variants copied, with their trees.
+    void copyLoads() {
+        const QString variant = QStringLiteral("project1");
+        copyTable(QStringLiteral("proj_inv"), variant);
+        copyTree(std::begin(kLoadTree), std::end(kLoadTree));
+        copyTable(QStringLiteral("proj_graf12_0"), variant);
+        copyTree(std::begin(kDcTree), std::end(kDcTree));
+    }
+
     // Copies everything under the variant `source` under its copy `copy`, as the rows were
     // copied one by one: arrays, day rows, each AC load with its tree, each DC schedule with its
     // tree. `step` follows the arrays, the day rows and each load and DC schedule when given.
@@ -159,21 +191,18 @@ public:
             step();
         if (!step) {
             // No progress to show: every load and DC schedule at once.
-            copyTable(QStringLiteral("proj_inv"), variant);
-            copyTree(std::begin(kLoadTree), std::end(kLoadTree));
-            copyTable(QStringLiteral("proj_graf12_0"), variant);
-            copyTree(std::begin(kDcTree), std::end(kDcTree));
+            copyLoads();
             return;
         }
         for (const QVariant& load : keysUnder(QStringLiteral("proj_inv"), source)) {
             root();
-            copyTable(QStringLiteral("proj_inv"), variant, load);
+            copyTable(QStringLiteral("proj_inv"), variant, load, load);
             copyTree(std::begin(kLoadTree), std::end(kLoadTree));
             step();
         }
         for (const QVariant& schedule : keysUnder(QStringLiteral("proj_graf12_0"), source)) {
             root();
-            copyTable(QStringLiteral("proj_graf12_0"), variant, schedule);
+            copyTable(QStringLiteral("proj_graf12_0"), variant, schedule, schedule);
             copyTree(std::begin(kDcTree), std::end(kDcTree));
             step();
         }
@@ -252,10 +281,20 @@ int copyProject(Store& store, int projectKod, const QString& newName, const Prog
                                 "FROM \"project0\" WHERE \"Kod\" = ?")
                      .arg(copiedColumns(project, false), copiedColumns(project, true)),
                  {newName, projectKod});
-    for (const QVariant& variant : copy.keysUnder(QStringLiteral("project1"), projectKod)) {
-        const qint64 v = copy.copyVariantRow(variant, kod, QString());
-        copy.copyVariantRows(variant, v, {});
-        if (step)
+    // The variants go in groups, a tenth of them each, every table of a group in one statement;
+    // the progress bar advances by the group's variants after each.
+    const QString variantTable = QStringLiteral("project1");
+    const std::vector<QVariant> variants = copy.keysUnder(variantTable, projectKod);
+    const size_t group = std::max<size_t>(1, (variants.size() + 9) / 10);
+    for (size_t first = 0; first < variants.size(); first += group) {
+        const size_t last = std::min(variants.size(), first + group) - 1;
+        copy.forget();
+        copy.mapKey(QStringLiteral("project0"), projectKod, kod);
+        copy.copyTable(variantTable, QStringLiteral("project0"), variants[first], variants[last]);
+        copy.copyTable(QStringLiteral("proj_mas"), variantTable);
+        copy.copyTable(QStringLiteral("proj_sunday"), variantTable);
+        copy.copyLoads();
+        for (size_t v = first; v <= last && step; ++v)
             step();
     }
     tr.commit();

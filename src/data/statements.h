@@ -28,6 +28,10 @@ qint64 engineWriteOrFail(Store& store, const QString& sql, const QVariantList& b
 // Throws the failure of a write as the user must be told it.
 [[noreturn]] void failWrite(Store& store, const WriteResult& result, const QString& sql);
 
+// How many rows the store's connection has inserted, changed or deleted since it opened: equal
+// figures at two moments mean nothing was written in between (a single user works on the data).
+qint64 changedRows(Store& store);
+
 // Finalizes the statements kept for a store whose connection closes.
 void forgetStatements(const Store* store);
 

@@ -437,15 +437,16 @@ void Store::refreshAllViews() {
             v->refresh();
 }
 
+// The savepoints run through the engine's kept statements: a view's every delete opens one.
 void Store::begin() {
-    exec(QStringLiteral("SAVEPOINT sp%1").arg(m_depth));
+    engineWriteOrFail(*this, QStringLiteral("SAVEPOINT sp%1").arg(m_depth), {});
     ++m_depth;
 }
 
 void Store::commit() {
     // A lost transaction commits nothing: the guard's destructor unwinds it.
     ensureTransactionAlive();
-    exec(QStringLiteral("RELEASE sp%1").arg(m_depth - 1));
+    engineWriteOrFail(*this, QStringLiteral("RELEASE sp%1").arg(m_depth - 1), {});
     --m_depth;
 }
 
@@ -453,8 +454,8 @@ void Store::rollback() {
     --m_depth;
     if (!m_lost) {
         try {
-            exec(QStringLiteral("ROLLBACK TO sp%1").arg(m_depth));
-            exec(QStringLiteral("RELEASE sp%1").arg(m_depth));
+            engineWriteOrFail(*this, QStringLiteral("ROLLBACK TO sp%1").arg(m_depth), {});
+            engineWriteOrFail(*this, QStringLiteral("RELEASE sp%1").arg(m_depth), {});
         } catch (const DbError&) {
             // The savepoint is gone: the engine rolled the whole transaction back, and the
             // operations around this one must not go on as if they still had it.
@@ -696,6 +697,11 @@ WriteResult engineWrite(Store& store, const QString& sql, const QVariantList& bi
     }
     releaseStatement(store, sql, stmt);
     return r;
+}
+
+qint64 changedRows(Store& store) {
+    sqlite3* db = engineHandle(store);
+    return db ? qint64(sqlite3_total_changes64(db)) : -1;
 }
 
 qint64 engineWriteOrFail(Store& store, const QString& sql, const QVariantList& binds) {
