@@ -11,7 +11,13 @@ namespace ses {
 struct ProfileSource {
     const std::vector<Interval>* intervals;
     double divisor = 1;
+    // The intervals' ends at 0,001 h (t1, t2 of each in turn) when the caller keeps them for
+    // several profiles; made here when null.
+    const std::vector<double>* rounded = nullptr;
 };
+
+// The ends of the intervals at 0,001 h, as ProfileSource::rounded takes them.
+std::vector<double> roundedEnds(const std::vector<Interval>& intervals);
 
 // The profile mergeIntoProfile gives when the sources are merged one after another into an empty
 // profile, built at once: every time point rounded once, each segment's power summed in the same

@@ -181,8 +181,12 @@ CapacityResult capacityByParameters(const CapacityInputs& in) {
     return r;
 }
 
-void profilePowers(const CapacityInputs& in, int monthIdx, CapacityMonth& cm,
-                   int accumulatorDecimals) {
+namespace {
+
+// The powers of one month; `rounded` holds each schedule's interval ends at 0,001 h, made once
+// for all twelve months.
+void monthPowers(const CapacityInputs& in, int monthIdx, CapacityMonth& cm, int accumulatorDecimals,
+                 const std::vector<std::vector<double>>& rounded) {
     const StorageSettings& st = in.settings;
     const bool byConsumers = st.loadMode == 2;
     const QString& month = monthNames()[monthIdx - 1];
@@ -195,7 +199,8 @@ void profilePowers(const CapacityInputs& in, int monthIdx, CapacityMonth& cm,
         for (const CapacitySchedule& s : in.schedules) {
             if (s.ac != ac || !monthInRange(month, s.from, s.to))
                 continue;
-            sources.push_back({&s.intervals, divisorOf(s)});
+            sources.push_back(
+                {&s.intervals, divisorOf(s), &rounded[size_t(&s - in.schedules.data())]});
             if (byConsumers)
                 for (const Consumer& c : s.consumers)
                     for (const ConsumerPeriod& p : c.periods)
@@ -253,13 +258,29 @@ void profilePowers(const CapacityInputs& in, int monthIdx, CapacityMonth& cm,
         }
 }
 
+std::vector<std::vector<double>> roundedSchedules(const CapacityInputs& in) {
+    std::vector<std::vector<double>> r;
+    r.reserve(in.schedules.size());
+    for (const CapacitySchedule& s : in.schedules)
+        r.push_back(roundedEnds(s.intervals));
+    return r;
+}
+
+} // namespace
+
+void profilePowers(const CapacityInputs& in, int monthIdx, CapacityMonth& cm,
+                   int accumulatorDecimals) {
+    monthPowers(in, monthIdx, cm, accumulatorDecimals, roundedSchedules(in));
+}
+
 CapacityResult capacityByProfiles(const CapacityInputs& in) {
     if (const auto e = refusal(in))
         return refused(*e);
     CapacityResult r = capacityByMonths(in);
+    const std::vector<std::vector<double>> rounded = roundedSchedules(in);
     for (int m = 1; m <= 12; ++m) {
         CapacityMonth& cm = r.months[m - 1];
-        profilePowers(in, m, cm, 2);
+        monthPowers(in, m, cm, 2, rounded);
         r.pnom = std::max(r.pnom, cm.pnom);
         r.pmax = std::max(r.pmax, cm.pmax);
         r.ppeak = std::max(r.ppeak, cm.ppeak);
