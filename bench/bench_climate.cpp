@@ -1,6 +1,6 @@
 // Reading a real typical-year weather file (8 760 hourly rows): from disk and from bytes already
-// in memory, against a bare pass that only splits the lines and sums one column, the floor any
-// reader of the file pays.
+// in memory, against the floor any reader of the file pays: reading its bytes from disk and
+// looking at each of them once.
 
 #include "solar/climate_files.h"
 
@@ -20,19 +20,16 @@ QByteArray bytes() {
     return f.readAll();
 }
 
-void BM_BareLineSum(benchmark::State& state) {
-    const QByteArray b = bytes();
+void BM_ReadFileBytes(benchmark::State& state) {
     for (auto _ : state) {
-        double sum = 0;
-        for (const QByteArray& line : b.split('\n')) {
-            const QList<QByteArray> v = line.split(',');
-            if (v.size() > 13)
-                sum += v[13].toDouble();
-        }
+        const QByteArray b = bytes();
+        unsigned sum = 0;
+        for (const char c : b)
+            sum += static_cast<unsigned char>(c);
         benchmark::DoNotOptimize(sum);
     }
 }
-BENCHMARK(BM_BareLineSum)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFileBytes)->Unit(benchmark::kMillisecond);
 
 void BM_ReadEpwFromMemory(benchmark::State& state) {
     const QByteArray b = bytes();

@@ -2,8 +2,10 @@
 // - batteries: 5 000 models of 50 types, the demo variant with three MPPT arrays; one build reads
 //   the catalog, assembles every model with its type's charge current, filters, writes optim_akb
 //   and fills the table model;
-// - panels: 20 000 types of 20 makers; one build reads the catalog, forms every battery with its
-//   array split and the charge-current growth, filters, writes optim_sp and fills the model.
+// - panels: 20 000 and 200 000 types of 20 makers; one build reads the catalog, forms every
+//   battery with its array split and the charge-current growth, filters, writes optim_sp and fills
+//   the model. The window shows its rows before it writes optim_sp, from the catalog it read at
+//   its opening: BM_TabularPanelsShown is what the user waits for.
 
 #include "app/demo.h"
 #include "app/shell.h"
@@ -144,7 +146,7 @@ void BM_TabularPanelsReadCatalog(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(panelCatalogInUse(*cat.dm));
 }
-BENCHMARK(BM_TabularPanelsReadCatalog)->Unit(benchmark::kMillisecond)->Arg(20000);
+BENCHMARK(BM_TabularPanelsReadCatalog)->Unit(benchmark::kMillisecond)->Arg(20000)->Arg(200000);
 
 void BM_TabularPanels(benchmark::State& state) {
     Catalog cat(0);
@@ -169,7 +171,32 @@ void BM_TabularPanels(benchmark::State& state) {
     }
     state.counters["rows"] = double(rows);
 }
-BENCHMARK(BM_TabularPanels)->Unit(benchmark::kMillisecond)->Arg(20000);
+BENCHMARK(BM_TabularPanels)->Unit(benchmark::kMillisecond)->Arg(20000)->Arg(200000);
+
+// What the window does before its rows are on the screen, the catalog kept from its opening:
+// the candidates formed, filtered and the shown rows' texts made. The work table is written
+// after (BM_TabularPanelsWrite).
+void BM_TabularPanelsShown(benchmark::State& state) {
+    Catalog cat(0);
+    addPanels(cat, int(state.range(0)));
+    const PanelTableInput in = panelInput(cat);
+    const auto catalog = panelCatalogInUse(*cat.dm);
+    CandidateModel model(panelTableTitles());
+    QStringList fields(8);
+    fields[0] = QStringLiteral("100 .. 300");
+    const RowFilter filter = panelFilter({}, fields);
+    for (auto _ : state) {
+        const auto all = panelCandidates(catalog, in);
+        std::vector<PanelCandidate> shown;
+        for (const PanelCandidate& c : all)
+            if (filter.admits(c.row.company, c.row.tip, panelFilterValues(c)))
+                shown.push_back(c);
+        model.setRows(int(shown.size()), [&shown](int r) { return panelTableRow(shown[r]); });
+        for (int r = 0; r < std::min<int>(30, model.rowCount()); ++r)
+            benchmark::DoNotOptimize(model.rowTexts(r));
+    }
+}
+BENCHMARK(BM_TabularPanelsShown)->Unit(benchmark::kMillisecond)->Arg(20000)->Arg(200000);
 
 // The two larger shares of a build on their own: forming the candidates from a catalog already
 // read, and rewriting optim_sp with them.
@@ -181,7 +208,7 @@ void BM_TabularPanelsBuild(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(panelCandidates(cl, in));
 }
-BENCHMARK(BM_TabularPanelsBuild)->Unit(benchmark::kMillisecond)->Arg(20000);
+BENCHMARK(BM_TabularPanelsBuild)->Unit(benchmark::kMillisecond)->Arg(20000)->Arg(200000);
 
 void BM_TabularPanelsWrite(benchmark::State& state) {
     Catalog cat(0);
@@ -191,7 +218,7 @@ void BM_TabularPanelsWrite(benchmark::State& state) {
     for (auto _ : state)
         writePanelCandidates(*cat.dm, all);
 }
-BENCHMARK(BM_TabularPanelsWrite)->Unit(benchmark::kMillisecond)->Arg(20000);
+BENCHMARK(BM_TabularPanelsWrite)->Unit(benchmark::kMillisecond)->Arg(20000)->Arg(200000);
 
 } // namespace
 

@@ -1,6 +1,8 @@
-// The variant test: the pure test on a large snapshot (20 AC loads, 10 arrays, 10 DC schedules
-// of 20 consumers each) is the baseline; reading that variant by key from the store and testing
-// it is measured in the same run. The year's energy balance (two yearly runs of 365 days) too.
+// The variant test: the pure test on a large snapshot (100 AC loads, each with the schedules of
+// the example's first load, 10 arrays, 10 DC schedules of 20 consumers each) is the baseline;
+// reading that variant by key from the store and testing it is measured in the same run. The
+// year's energy balance (two yearly runs of 365 days) too, computed alone and as its window gets
+// it.
 
 #include "app/demo.h"
 #include "data/data_dir.h"
@@ -37,13 +39,59 @@ void grow(Store& store, const QString& table, const QVariant& kod, int count) {
     }
 }
 
+// The schedules of a load, with their intervals, time periods, monthly rows and consumers.
+const struct Branch {
+    const char* table;
+    std::vector<Branch> details;
+} kLoadBranch{
+    "proj_graf0",
+    {{"proj_graf1", {}}, {"proj_time", {}}, {"proj_gr_prm", {}}, {"proj_ep0", {{"proj_ep1", {}}}}}};
+
+QString columnsBut(Store& store, const QString& table) {
+    QStringList columns;
+    for (QSqlQuery q = store.select(QStringLiteral("PRAGMA table_info(%1)").arg(table)); q.next();)
+        if (q.value(1).toString() != QLatin1String("Kod") &&
+            q.value(1).toString() != QLatin1String("Kod0"))
+            columns << q.value(1).toString();
+    return columns.join(QStringLiteral(", "));
+}
+
+// Copies the rows of `b` under `from` (with their own details) under `to`.
+void copyBranch(Store& store, const Branch& b, const QVariant& from, const QVariant& to) {
+    const QString table = QString::fromLatin1(b.table);
+    const QString list = columnsBut(store, table);
+    std::vector<QVariant> sources;
+    for (QSqlQuery q = store.select(
+             QStringLiteral("SELECT Kod FROM %1 WHERE Kod0 = ? ORDER BY Kod").arg(table), {from});
+         q.next();)
+        sources.push_back(q.value(0));
+    for (const QVariant& kod : sources) {
+        store.exec(QStringLiteral("INSERT INTO %1 (Kod0, %2) SELECT ?, %2 FROM %1 WHERE Kod = ?")
+                       .arg(table, list),
+                   {to, kod});
+        QSqlQuery n = store.select(QStringLiteral("SELECT max(Kod) FROM %1").arg(table));
+        n.next();
+        for (const Branch& d : b.details)
+            copyBranch(store, d, kod, n.value(0));
+    }
+}
+
 struct Large {
     Large() {
         createDataDirectoryWithExample(tmp.path());
         store = Store::open(tmp.path());
         {
             Transaction tr(*store);
-            grow(*store, QStringLiteral("proj_inv"), 1, 20);
+            grow(*store, QStringLiteral("proj_inv"), 1, 100);
+            // Each grown load carries the schedules of the first one.
+            QSqlQuery first = store->select("SELECT min(Kod) FROM proj_inv WHERE Kod0 = 1");
+            first.next();
+            for (QSqlQuery l = store->select(
+                     "SELECT Kod FROM proj_inv WHERE Kod0 = 1 AND Kod <> ? AND NOT EXISTS "
+                     "(SELECT 1 FROM proj_graf0 g WHERE g.Kod0 = proj_inv.Kod) ORDER BY Kod",
+                     {first.value(0)});
+                 l.next();)
+                copyBranch(*store, kLoadBranch, first.value(0), l.value(0));
             grow(*store, QStringLiteral("proj_mas"), 1, 10);
             grow(*store, QStringLiteral("proj_graf12_0"), 1, 10);
             for (QSqlQuery g =
@@ -104,6 +152,16 @@ void BM_BalanceTwoYears(benchmark::State& state) {
         benchmark::DoNotOptimize(energyBalance(in));
 }
 BENCHMARK(BM_BalanceTwoYears)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadAndBalance(benchmark::State& state) {
+    TDataModule1& dm = *large().dm;
+    // The large variant when it has a balance (a battery chosen), else the example's second one.
+    const qint64 kod = yearBalance(dm, 1).balance ? 1 : 2;
+    state.counters["variant"] = double(kod);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(yearBalance(dm, kod));
+}
+BENCHMARK(BM_ReadAndBalance)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

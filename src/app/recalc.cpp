@@ -15,14 +15,26 @@ ChainResult runRecalcChain(TDataModule1& dm) {
     const bool anyLoad =
         !dm.tblProj_Inv().isEmpty() || !dm.tbl(QStringLiteral("proj_graf12_0")).isEmpty();
     if (anyLoad) {
-        const SolarSizing sizing = requiredSolarPower(dm);
+        // The loads are read once, for both halves.
+        const ChainSnapshot snapshot = chainSnapshot(dm, v.currentKey().toInt());
+        const CapacityInputs& inputs = snapshot.capacity;
+        std::vector<StoredSchedule> schedules;
+        schedules.reserve(inputs.schedules.size());
+        for (size_t i = 0; i < inputs.schedules.size(); ++i) {
+            const CapacitySchedule& c = inputs.schedules[i];
+            StoredSchedule s{snapshot.wpSut[i], c.ac ? c.kinv : 1.0, {}};
+            s.months.reserve(c.months.size());
+            for (const ScheduleMonthEnergy& m : c.months)
+                s.months.push_back({m.month, m.wsutDark, m.wmaxDark});
+            schedules.push_back(std::move(s));
+        }
+        const SolarSizing sizing = requiredSolarPower(dm, schedules);
         r.problems << sizing.problems;
         if (sizing.ok()) {
             r.pras = sizing.result.power;
             r.tilt = sizing.result.tilt;
         }
-        const CapacityResult capacity =
-            requiredCapacity(capacityInputs(dm, v.currentKey().toInt()));
+        const CapacityResult capacity = requiredCapacity(inputs);
         if (capacity.error)
             r.problems << *capacity.error;
         r.capacity = capacity.capacity;

@@ -244,18 +244,16 @@ CatalogImportReport importCatalog(TDataModule1& dm, const CatalogDef& def, const
     {
         Transaction tr(store);
         {
+            // A replaced catalog goes first, so that the rules' views open on what stays.
+            if (mode == ImportMode::Replace)
+                for (auto it = def.tables.rbegin(); it != def.tables.rend(); ++it)
+                    if (!isMonthRowsTable(*it))
+                        store.exec(QStringLiteral("DELETE FROM \"%1\"").arg(*it));
             // The rules run in a module of their own, so that their messages are listed by line
             // instead of shown one by one.
             TDataModule1 module(store, prompter);
             // The book schedules are built once every row is in (below), not one by one.
             module.setScheduleBuildCheck(false);
-            if (mode == ImportMode::Replace)
-                for (auto it = def.tables.rbegin(); it != def.tables.rend(); ++it)
-                    if (!isMonthRowsTable(*it))
-                        store.exec(QStringLiteral("DELETE FROM \"%1\"").arg(*it));
-            for (const QString& table : def.tables)
-                if (!module.tbl(table).master())
-                    module.tbl(table).refresh(); // its details follow
             Importer importer{module, def, {}, {}};
             for (int i = 0; i < def.tables.size(); ++i)
                 importer.importTable(def.tables[i], files[i], prompter);

@@ -1,5 +1,6 @@
 #include "data/store.h"
 
+#include "data/statements.h"
 #include "data/view.h"
 
 #include <QDir>
@@ -158,6 +159,7 @@ Store::~Store() {
         v->storeGone();
     m_views.clear();
     m_prepared.clear(); // the statements go before their connection
+    forgetStatements(this);
     if (m_db.isOpen())
         m_db.close();
     m_db = QSqlDatabase();
@@ -441,15 +443,16 @@ void Store::refreshAllViews() {
             v->refresh();
 }
 
+// The savepoints run through the engine's kept statements: a view's every delete opens one.
 void Store::begin() {
-    exec(QStringLiteral("SAVEPOINT sp%1").arg(m_depth));
+    engineWriteOrFail(*this, QStringLiteral("SAVEPOINT sp%1").arg(m_depth), {});
     ++m_depth;
 }
 
 void Store::commit() {
     // A lost transaction commits nothing: the guard's destructor unwinds it.
     ensureTransactionAlive();
-    exec(QStringLiteral("RELEASE sp%1").arg(m_depth - 1));
+    engineWriteOrFail(*this, QStringLiteral("RELEASE sp%1").arg(m_depth - 1), {});
     --m_depth;
 }
 
@@ -457,8 +460,8 @@ void Store::rollback() {
     --m_depth;
     if (!m_lost) {
         try {
-            exec(QStringLiteral("ROLLBACK TO sp%1").arg(m_depth));
-            exec(QStringLiteral("RELEASE sp%1").arg(m_depth));
+            engineWriteOrFail(*this, QStringLiteral("ROLLBACK TO sp%1").arg(m_depth), {});
+            engineWriteOrFail(*this, QStringLiteral("RELEASE sp%1").arg(m_depth), {});
         } catch (const DbError&) {
             // The savepoint is gone: the engine rolled the whole transaction back, and the
             // operations around this one must not go on as if they still had it.
@@ -624,17 +627,113 @@ void BulkInsert::finish() {
     write(last.get());
 }
 
+namespace {
+
+// The engine statements kept for each open store by their text: compiled once, reset after each
+// use. One in use (a query stepping through it) is not handed out twice: a second user of the
+// same text gets a statement of its own.
+struct KeptStatement {
+    sqlite3_stmt* stmt = nullptr;
+    bool busy = false;
+};
+using KeptStatements = std::unordered_map<QString, KeptStatement>;
+
+std::unordered_map<const Store*, KeptStatements>& keptStatements() {
+    static std::unordered_map<const Store*, KeptStatements> kept;
+    return kept;
+}
+
+// Enough for every shape of statement the program runs; texts built with values in them are
+// not kept beyond it.
+constexpr size_t kKeptStatements = 2000;
+
+sqlite3_stmt* acquireStatement(Store& store, sqlite3* db, const QString& sql) {
+    KeptStatements& kept = keptStatements()[&store];
+    const auto found = kept.find(sql);
+    if (found != kept.end() && !found->second.busy) {
+        found->second.busy = true;
+        return found->second.stmt;
+    }
+    sqlite3_stmt* stmt = enginePrepare(store, db, sql);
+    if (found == kept.end() && kept.size() < kKeptStatements)
+        kept.emplace(sql, KeptStatement{stmt, true});
+    return stmt;
+}
+
+void releaseStatement(const Store& store, const QString& sql, sqlite3_stmt* stmt) {
+    const auto k = keptStatements().find(&store);
+    if (k != keptStatements().end()) {
+        const auto found = k->second.find(sql);
+        if (found != k->second.end() && found->second.stmt == stmt) {
+            sqlite3_reset(stmt);
+            sqlite3_clear_bindings(stmt);
+            found->second.busy = false;
+            return;
+        }
+    }
+    sqlite3_finalize(stmt);
+}
+
+} // namespace
+
+void forgetStatements(const Store* store) {
+    const auto k = keptStatements().find(store);
+    if (k == keptStatements().end())
+        return;
+    for (auto& [sql, kept] : k->second)
+        sqlite3_finalize(kept.stmt);
+    keptStatements().erase(k);
+}
+
+WriteResult engineWrite(Store& store, const QString& sql, const QVariantList& binds) {
+    store.ensureTransactionAlive();
+    sqlite3* db = engineHandle(store);
+    if (!db)
+        throw DbError(DbError::Kind::General, QStringLiteral("База данных не открыта."));
+    sqlite3_stmt* stmt = acquireStatement(store, db, sql);
+    WriteResult r;
+    engineBind(stmt, binds);
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_DONE || rc == SQLITE_ROW) {
+        r.rowid = sqlite3_last_insert_rowid(db);
+    } else {
+        r.ok = false;
+        r.message = QString::fromUtf8(sqlite3_errmsg(db));
+        r.code = sqlite3_extended_errcode(db);
+    }
+    releaseStatement(store, sql, stmt);
+    return r;
+}
+
+qint64 changedRows(Store& store) {
+    sqlite3* db = engineHandle(store);
+    return db ? qint64(sqlite3_total_changes64(db)) : -1;
+}
+
+qint64 engineWriteOrFail(Store& store, const QString& sql, const QVariantList& binds) {
+    const WriteResult r = engineWrite(store, sql, binds);
+    if (!r.ok)
+        failWrite(store, r, sql);
+    return r.rowid;
+}
+
+void failWrite(Store& store, const WriteResult& result, const QString& sql) {
+    store.fail(QSqlError(QString(), result.message, QSqlError::StatementError,
+                         QString::number(result.code)),
+               sql);
+}
+
 EngineQuery::EngineQuery(Store& store, const QString& sql, const QVariantList& binds)
     : m_store(store), m_sql(sql) {
     m_db = engineHandle(m_store);
     if (!m_db)
         throw DbError(DbError::Kind::General, QStringLiteral("База данных не открыта."));
-    m_stmt = enginePrepare(m_store, m_db, m_sql);
+    m_stmt = acquireStatement(m_store, m_db, m_sql);
     engineBind(m_stmt, binds);
 }
 
 EngineQuery::~EngineQuery() {
-    sqlite3_finalize(m_stmt);
+    releaseStatement(m_store, m_sql, m_stmt);
 }
 
 bool EngineQuery::next() {

@@ -1,12 +1,15 @@
 #include "data/view.h"
 
+#include "data/statements.h"
 #include "lib/numbers.h"
 
 #include <QDate>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTime>
 #include <cmath>
+#include <unordered_map>
 
 namespace ses {
 
@@ -53,6 +56,39 @@ int compareValues(const ColumnDef* c, const QVariant& a, const QVariant& b) {
     }
     const double x = a.toDouble(), y = b.toDouble();
     return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+// The texts of a view's read: they depend only on the table, the order and whether a master
+// links it, so each is made once for the whole run.
+const QString& loadText(const TableDef& t, const QString& index, const std::vector<int>& order,
+                        bool linked) {
+    static QHash<QString, QString> texts;
+    const QString key =
+        t.name + QLatin1Char('|') + index + (linked ? QStringLiteral("|m") : QString());
+    auto it = texts.find(key);
+    if (it != texts.end())
+        return *it;
+    QStringList cols;
+    cols << kRowid;
+    for (const QString& c : t.storedColumns())
+        cols << q(c);
+    QStringList by;
+    for (int i : order)
+        by << (i < 0 ? kRowid : q(t.columns[i].name));
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(','), q(t.name));
+    if (linked)
+        sql += QStringLiteral(" WHERE \"Kod0\" = ?");
+    sql += QStringLiteral(" ORDER BY ") + by.join(',');
+    return *texts.insert(key, sql);
+}
+
+// The texts of a table's writes: an insert without its key and one with it, an update.
+struct WriteTexts {
+    QString insert[2], update;
+};
+WriteTexts& writeTexts(const TableDef& t) {
+    static std::unordered_map<const TableDef*, WriteTexts> texts;
+    return texts[&t];
 }
 
 DbError notEditing(const TableDef& t) {
@@ -327,18 +363,8 @@ void View::load() {
         return;
     if (m_master && m_loadedMasterKey.isNull())
         return;
-    QStringList cols;
-    cols << kRowid;
-    for (const QString& c : m_def->storedColumns())
-        cols << q(c);
-    QStringList order;
-    for (int i : m_order)
-        order << (i < 0 ? kRowid : q(m_def->columns[i].name));
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(','), q(m_def->name));
-    if (m_master)
-        sql += QStringLiteral(" WHERE \"Kod0\" = ?");
-    sql += QStringLiteral(" ORDER BY ") + order.join(',');
-    EngineQuery query(*m_store, sql, m_master ? QVariantList{m_loadedMasterKey} : QVariantList{});
+    EngineQuery query(*m_store, loadText(*m_def, m_index, m_order, m_master != nullptr),
+                      m_master ? QVariantList{m_loadedMasterKey} : QVariantList{});
     while (query.next())
         m_rows.push_back(readRow(query));
     if (m_hasCalc && onCalcFields)
@@ -633,44 +659,56 @@ void View::checkRanges() const {
 }
 
 void View::writeRow() {
-    QStringList cols, marks;
+    // The statement's text depends only on the table and the kind of write (an insert with or
+    // without its key given), so it is made once per view and the engine compiles it once.
     QVariantList binds;
+    binds.reserve(int(m_def->columns.size()) + 1);
+    bool keyGiven = false;
     for (size_t i = 0; i < m_def->columns.size(); ++i) {
         const ColumnDef& c = m_def->columns[i];
         if (c.calculated)
             continue;
         QVariant v = m_buffer.values[i];
-        if (c.type == ColType::AutoInc && (m_state == ViewState::Edit || v.isNull()))
-            continue; // the store assigns the key and it never changes
+        if (c.type == ColType::AutoInc) {
+            if (m_state == ViewState::Edit || v.isNull())
+                continue; // the store assigns the key and it never changes
+            keyGiven = true;
+        }
         if (c.type == ColType::Logical && !v.isNull())
             v = v.toBool() ? 1 : 0;
-        cols << q(c.name);
         binds << v;
     }
-    QString sql;
-    if (m_state == ViewState::Insert) {
-        for (int i = 0; i < cols.size(); ++i)
-            marks << QStringLiteral("?");
-        sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(q(m_def->name))
-                             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                   .arg(q(m_def->name), cols.join(','), marks.join(','));
-    } else {
-        QStringList sets;
-        for (const QString& c : cols)
-            sets << c + QStringLiteral("=?");
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(q(m_def->name), sets.join(','));
-        binds << m_buffer.rowid;
+    const bool insert = m_state == ViewState::Insert;
+    WriteTexts& texts = writeTexts(*m_def);
+    QString& sql = insert ? texts.insert[keyGiven ? 1 : 0] : texts.update;
+    if (sql.isEmpty()) {
+        QStringList cols;
+        for (const ColumnDef& c : m_def->columns)
+            if (!c.calculated && (c.type != ColType::AutoInc || (insert && keyGiven)))
+                cols << q(c.name);
+        if (insert) {
+            QStringList marks;
+            for (int i = 0; i < cols.size(); ++i)
+                marks << QStringLiteral("?");
+            sql = cols.isEmpty()
+                      ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(q(m_def->name))
+                      : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(q(m_def->name), cols.join(','), marks.join(','));
+        } else {
+            QStringList sets;
+            for (const QString& c : cols)
+                sets << c + QStringLiteral("=?");
+            sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?")
+                      .arg(q(m_def->name), sets.join(','));
+        }
     }
-    // Nothing is written in autocommit after the engine dropped the transaction around it.
-    m_store->ensureTransactionAlive();
-    QSqlQuery& query = m_store->prepared(sql);
-    for (int i = 0; i < binds.size(); ++i)
-        query.bindValue(i, binds[i]);
-    if (!query.exec()) {
-        const QString text = query.lastError().databaseText();
-        if (text.contains(QLatin1String("UNIQUE constraint failed"))) {
+    if (!insert)
+        binds << m_buffer.rowid;
+    const WriteResult w = engineWrite(*m_store, sql, binds);
+    if (!w.ok) {
+        if (w.message.contains(QLatin1String("UNIQUE constraint failed"))) {
             // Name the secondary index whose columns were duplicated, as the keyed store did.
-            const QString list = text.section(':', 1).trimmed();
+            const QString list = w.message.section(':', 1).trimmed();
             QStringList dup;
             for (const QString& part : list.split(',', Qt::SkipEmptyParts))
                 dup << part.trimmed().section('.', 1);
@@ -680,11 +718,10 @@ void View::writeRow() {
                                   QStringLiteral("Key violation.\nIndex: ") + ix.name);
             throw DbError(DbError::Kind::KeyViolation, QStringLiteral("Key violation."));
         }
-        m_store->fail(query, sql);
+        failWrite(*m_store, w, sql);
     }
-    if (m_state == ViewState::Insert)
-        m_buffer.rowid = query.lastInsertId().toLongLong();
-    query.finish();
+    if (insert)
+        m_buffer.rowid = w.rowid;
 }
 
 bool View::rowLess(const Row& a, const Row& b) const {
@@ -720,21 +757,18 @@ bool View::post() {
             return false;
         throw;
     }
-    // Read the row back so the view shows exactly what the file holds (the new key included).
-    if (m_readBackSql.isEmpty()) {
-        QStringList cols;
-        cols << kRowid;
-        for (const QString& c : m_def->storedColumns())
-            cols << q(c);
-        m_readBackSql =
-            QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(cols.join(','), q(m_def->name));
+    // The row as the file now holds it: the values written (each already of its column's type,
+    // as a read gives them), the key the store assigned, the calculated columns made anew.
+    Row r = std::move(m_buffer);
+    for (size_t i = 0; i < m_def->columns.size(); ++i) {
+        const ColumnDef& c = m_def->columns[i];
+        if (c.calculated)
+            r.values[i] = QVariant();
+        else if (c.type == ColType::AutoInc && r.values[i].isNull())
+            r.values[i] = QVariant(int(r.rowid));
+        else
+            r.values[i] = normalise(c, r.values[i]);
     }
-    QSqlQuery& query = m_store->prepared(m_readBackSql);
-    query.bindValue(0, m_buffer.rowid);
-    if (!query.exec() || !query.next())
-        m_store->fail(query, m_readBackSql);
-    Row r = readRow(query);
-    query.finish();
     calc(r);
     if (m_state == ViewState::Edit && m_cur >= 0)
         m_rows.erase(m_rows.begin() + m_cur);
@@ -789,7 +823,8 @@ bool View::remove() {
             pos = i;
     if (pos < 0)
         return false;
-    m_store->exec(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(q(m_def->name)), {rowid});
+    const QString sql = QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(q(m_def->name));
+    engineWriteOrFail(*m_store, sql, {rowid});
     tr.commit();
     m_rows.erase(m_rows.begin() + pos);
     emitChange(Change::Data);

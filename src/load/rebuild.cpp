@@ -62,6 +62,9 @@ bool rebuildSchedules(TDataModule1& dm, View& schedules, bool ac, Scope scope, c
             // A schedule given by its parameters keeps what the user typed.
             d.monthly = typedRows(d, in);
         }
+        // The monthly rows alone follow new parameters: the intervals stay as they are.
+        if (scope == Scope::MonthlyRows)
+            d.intervals.clear();
         if (!storeSchedule(dm, schedules, ac, true, d))
             return false;
     }

@@ -1,8 +1,11 @@
 #include "load/schedule.h"
 
+#include "load/profile.h"
+
 #include "lib/months.h"
 #include "lib/numbers.h"
 
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 
@@ -170,6 +173,95 @@ std::vector<Interval> mergeIntoProfile(const std::vector<Interval>& profile,
                 p += intervals[i].p / divisor;
         merged.push_back({points[k], points[k + 1], p});
     }
+    return merged;
+}
+
+std::vector<double> roundedEnds(const std::vector<Interval>& intervals) {
+    std::vector<double> r;
+    r.reserve(intervals.size() * 2);
+    for (const Interval& i : intervals) {
+        r.push_back(h3(i.t1));
+        r.push_back(h3(i.t2));
+    }
+    return r;
+}
+
+std::vector<Interval> buildProfile(const std::vector<ProfileSource>& sources) {
+    // The rounded ends of every source, kept by the caller or made here once.
+    std::vector<std::vector<double>> made;
+    std::vector<const std::vector<double>*> ends;
+    ends.reserve(sources.size());
+    for (const ProfileSource& s : sources) {
+        if (!s.rounded) {
+            made.push_back(roundedEnds(*s.intervals));
+            ends.push_back(nullptr);
+        } else {
+            ends.push_back(s.rounded);
+        }
+    }
+    for (size_t i = 0, k = 0; i < sources.size(); ++i)
+        if (!ends[i])
+            ends[i] = &made[k++];
+    // Every time point in the order the merges one after another would meet them: the first
+    // schedule's, the day's ends when it lacks them, then the others'. Of points equal at 0,001
+    // the first met is kept.
+    struct Point {
+        double rounded, raw;
+    };
+    std::vector<Point> points;
+    QSet<double> seen;
+    const auto meet = [&](double rounded, double raw) {
+        if (!seen.contains(rounded)) {
+            seen.insert(rounded);
+            points.push_back({rounded, raw});
+        }
+    };
+    bool first = true;
+    for (size_t s = 0; s < sources.size(); ++s) {
+        const std::vector<Interval>& intervals = *sources[s].intervals;
+        if (intervals.empty())
+            continue;
+        const std::vector<double>& r = *ends[s];
+        for (size_t i = 0; i < intervals.size(); ++i) {
+            meet(r[2 * i], intervals[i].t1);
+            meet(r[2 * i + 1], intervals[i].t2);
+        }
+        if (first) {
+            first = false;
+            const auto [lo, hi] = std::minmax_element(
+                points.begin(), points.end(),
+                [](const Point& a, const Point& b) { return a.rounded < b.rounded; });
+            const bool start = lo->rounded > 0, end = hi->rounded < 24;
+            if (start)
+                meet(0, 0);
+            if (end)
+                meet(24, 24);
+        }
+    }
+    if (points.empty())
+        return {};
+    std::sort(points.begin(), points.end(),
+              [](const Point& a, const Point& b) { return a.rounded < b.rounded; });
+    // Each segment's power summed schedule by schedule, interval by interval, as the merges add
+    // it; an interval covers the segments between its rounded ends.
+    std::vector<double> power(points.size() - 1, 0.0);
+    for (size_t s = 0; s < sources.size(); ++s) {
+        const std::vector<Interval>& intervals = *sources[s].intervals;
+        const std::vector<double>& r = *ends[s];
+        for (size_t i = 0; i < intervals.size(); ++i) {
+            const double t1 = r[2 * i], t2 = r[2 * i + 1];
+            auto k =
+                size_t(std::lower_bound(points.begin(), points.end(), t1,
+                                        [](const Point& p, double v) { return p.rounded < v; }) -
+                       points.begin());
+            for (; k + 1 < points.size() && points[k + 1].rounded <= t2; ++k)
+                power[k] += intervals[i].p / sources[s].divisor;
+        }
+    }
+    std::vector<Interval> merged;
+    merged.reserve(power.size());
+    for (size_t k = 0; k + 1 < points.size(); ++k)
+        merged.push_back({points[k].raw, points[k + 1].raw, power[k]});
     return merged;
 }
 

@@ -1,9 +1,13 @@
 #include "load/schedule_store.h"
 
 #include "data/data_module.h"
+#include "data/statements.h"
 #include "lib/battery_temp.h"
 #include "lib/kinv.h"
 #include "lib/numbers.h"
+#include "lib/ranges.h"
+
+#include <cmath>
 
 namespace ses {
 
@@ -177,6 +181,68 @@ std::vector<OtherSchedule> otherSchedules(View& schedules, bool editing) {
     return others;
 }
 
+namespace {
+
+// The monthly rows of a schedule written anew in bulk: one delete and one kept insert statement
+// (the table has no rules of its own), each value checked as a post checks it, the view read once
+// after and standing on the last row as after appending them one by one.
+void replaceMonthlyRows(Store& store, View& monthly, const QVariant& schedule,
+                        const std::vector<MonthlyRow>& rows) {
+    static const QStringList columns = {
+        "MonthName", "Period_dark", "Tsut_dark", "Wsut_dark", "Tmax_dark", "Wmax_dark", "Takb",
+        "Ktemp_akb", "Cakb",        "UrovRad",   "Tsred",     "Bopt",      "Ksp",       "Psb"};
+    const TableDef& t = monthly.table();
+    const QString table = QLatin1Char('"') + t.name + QLatin1Char('"');
+    engineWriteOrFail(store, QStringLiteral("DELETE FROM %1 WHERE \"Kod0\" = ?").arg(table),
+                      {schedule});
+    QStringList marks;
+    for (int i = 0; i <= columns.size(); ++i)
+        marks << QStringLiteral("?");
+    const QString insert = QStringLiteral("INSERT INTO %1 (\"Kod0\", %2) VALUES (%3)")
+                               .arg(table, columns.join(QLatin1Char(',')), marks.join(','));
+    const auto checkedNumber = [&t](const QString& column, const std::optional<double>& x) {
+        if (!x)
+            return QVariant();
+        const ColumnDef& c = *t.column(column);
+        if (!std::isfinite(*x))
+            throw DbError(DbError::Kind::BadValue,
+                          QStringLiteral("Недопустимое значение поля \"%1\".").arg(c.name));
+        if (c.range) {
+            const QString why = rangeRefusal(*x, *c.range);
+            if (!why.isEmpty())
+                throw DbError(DbError::Kind::BadValue,
+                              QStringLiteral("Поле \"%1\": %2").arg(c.name, why));
+        }
+        return QVariant(*x);
+    };
+    const auto checkedText = [&t](const QString& column, const QString& s) {
+        const ColumnDef& c = *t.column(column);
+        if (s.size() > c.width)
+            throw DbError(DbError::Kind::TextTooLong,
+                          QStringLiteral("Значение поля \"%1\" длиннее допустимого: %2 символов "
+                                         "при наибольшей длине %3.")
+                              .arg(c.name)
+                              .arg(s.size())
+                              .arg(c.width));
+        return s.isEmpty() ? QVariant() : QVariant(s);
+    };
+    for (const MonthlyRow& row : rows)
+        engineWriteOrFail(
+            store, insert,
+            {schedule, checkedText(columns[0], row.month), checkedText(columns[1], row.periodDark),
+             checkedNumber(columns[2], row.tsutDark), checkedNumber(columns[3], row.wsutDark),
+             checkedNumber(columns[4], row.tmaxDark), checkedNumber(columns[5], row.wmaxDark),
+             checkedNumber(columns[6], row.takb), checkedNumber(columns[7], row.ktemp),
+             checkedNumber(columns[8], row.cakb), checkedNumber(columns[9], row.radiation),
+             checkedNumber(columns[10], row.tsred), checkedNumber(columns[11], row.tilt),
+             checkedNumber(columns[12], row.ksp), checkedNumber(columns[13], row.psb)});
+    monthly.refresh();
+    if (!monthly.isEmpty())
+        monthly.last();
+}
+
+} // namespace
+
 bool storeSchedule(TDataModule1& dm, View& schedules, bool ac, bool editing,
                    const ScheduleDraft& d) {
     View& intervals = dm.tbl(intervalsTable(ac));
@@ -202,28 +268,7 @@ bool storeSchedule(TDataModule1& dm, View& schedules, bool ac, bool editing,
         if (!d.intervals.empty())
             if (!intervals.removeAll() || !appendIntervals(intervals, d.intervals))
                 return false;
-        if (!monthly.removeAll())
-            return false;
-        for (const MonthlyRow& row : d.monthly) {
-            if (!monthly.append())
-                return false;
-            monthly[QStringLiteral("MonthName")].setString(row.month);
-            monthly[QStringLiteral("Period_dark")].setString(row.periodDark);
-            monthly[QStringLiteral("Tsut_dark")].setFloat(row.tsutDark);
-            monthly[QStringLiteral("Wsut_dark")].setFloat(row.wsutDark);
-            monthly[QStringLiteral("Tmax_dark")].setFloat(row.tmaxDark);
-            monthly[QStringLiteral("Wmax_dark")].setFloat(row.wmaxDark);
-            setNumber(monthly[QStringLiteral("Takb")], row.takb);
-            monthly[QStringLiteral("Ktemp_akb")].setFloat(row.ktemp);
-            setNumber(monthly[QStringLiteral("Cakb")], row.cakb);
-            monthly[QStringLiteral("UrovRad")].setFloat(row.radiation);
-            monthly[QStringLiteral("Tsred")].setFloat(row.tsred);
-            monthly[QStringLiteral("Bopt")].setFloat(row.tilt);
-            monthly[QStringLiteral("Ksp")].setFloat(row.ksp);
-            setNumber(monthly[QStringLiteral("Psb")], row.psb);
-            if (!monthly.post())
-                return false;
-        }
+        replaceMonthlyRows(dm.store(), monthly, schedules.currentKey(), d.monthly);
         tr.commit();
         return true;
     } catch (const DbError& e) {

@@ -118,6 +118,13 @@ SizingSettings sizingSettings(TDataModule1& dm, qint64 kod) {
 }
 
 SolarSizing requiredSolarPower(TDataModule1& dm) {
+    View& v = dm.tblProj1();
+    if (v.isEmpty())
+        return {};
+    return requiredSolarPower(dm, storedSchedules(dm, v.currentKey().toInt()));
+}
+
+SolarSizing requiredSolarPower(TDataModule1& dm, const std::vector<StoredSchedule>& schedules) {
     SolarSizing out;
     View& v = dm.tblProj1();
     if (v.isEmpty())
@@ -132,7 +139,6 @@ SolarSizing requiredSolarPower(TDataModule1& dm) {
                              : QStringLiteral("Нет данных о солнечной радиации региона \"%1\": "
                                               "мощность СБ не рассчитана.")
                                    .arg(region));
-    const std::vector<StoredSchedule> schedules = storedSchedules(dm, v.currentKey().toInt());
     for (const StoredSchedule& s : schedules)
         for (const StoredMonth& m : s.months)
             if (const int i = monthIndex(m.month); i >= 1 && i <= 12)

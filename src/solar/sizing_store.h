@@ -45,5 +45,8 @@ SizingSettings sizingSettings(TDataModule1& dm, qint64 kod);
 
 // For the current variant of the data module.
 SolarSizing requiredSolarPower(TDataModule1& dm);
+// The same with the variant's schedules already read (the recalculation chain reads them once
+// for both of its halves).
+SolarSizing requiredSolarPower(TDataModule1& dm, const std::vector<StoredSchedule>& schedules);
 
 } // namespace ses

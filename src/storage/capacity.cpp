@@ -2,6 +2,7 @@
 
 #include "lib/months.h"
 #include "lib/numbers.h"
+#include "load/profile.h"
 
 #include <algorithm>
 #include <array>
@@ -180,27 +181,33 @@ CapacityResult capacityByParameters(const CapacityInputs& in) {
     return r;
 }
 
-void profilePowers(const CapacityInputs& in, int monthIdx, CapacityMonth& cm,
-                   int accumulatorDecimals) {
+namespace {
+
+// The powers of one month; `rounded` holds each schedule's interval ends at 0,001 h, made once
+// for all twelve months.
+void monthPowers(const CapacityInputs& in, int monthIdx, CapacityMonth& cm, int accumulatorDecimals,
+                 const std::vector<std::vector<double>>& rounded) {
     const StorageSettings& st = in.settings;
     const bool byConsumers = st.loadMode == 2;
     const QString& month = monthNames()[monthIdx - 1];
     const DaylightRow* d = daylightOf(in.daylight, month);
     if (!d)
         return;
-    std::vector<Interval> profile;
+    std::vector<ProfileSource> sources;
     std::vector<double> switching;
     for (const bool ac : {true, false}) {
         for (const CapacitySchedule& s : in.schedules) {
             if (s.ac != ac || !monthInRange(month, s.from, s.to))
                 continue;
-            profile = mergeIntoProfile(profile, s.intervals, divisorOf(s));
+            sources.push_back(
+                {&s.intervals, divisorOf(s), &rounded[size_t(&s - in.schedules.data())]});
             if (byConsumers)
                 for (const Consumer& c : s.consumers)
                     for (const ConsumerPeriod& p : c.periods)
                         insertTimePoint(switching, p.t1);
         }
     }
+    const std::vector<Interval> profile = buildProfile(sources);
     const double dark = st.dailyCycle ? d->sunrise + 24 - d->sunset : st.hoursWithoutSun;
     cm.darkWindows = darkWindows(d->sunset, dark);
     const ScheduleParams powers = scheduleParameters(clipToWindows(profile, cm.darkWindows),
@@ -251,13 +258,29 @@ void profilePowers(const CapacityInputs& in, int monthIdx, CapacityMonth& cm,
         }
 }
 
+std::vector<std::vector<double>> roundedSchedules(const CapacityInputs& in) {
+    std::vector<std::vector<double>> r;
+    r.reserve(in.schedules.size());
+    for (const CapacitySchedule& s : in.schedules)
+        r.push_back(roundedEnds(s.intervals));
+    return r;
+}
+
+} // namespace
+
+void profilePowers(const CapacityInputs& in, int monthIdx, CapacityMonth& cm,
+                   int accumulatorDecimals) {
+    monthPowers(in, monthIdx, cm, accumulatorDecimals, roundedSchedules(in));
+}
+
 CapacityResult capacityByProfiles(const CapacityInputs& in) {
     if (const auto e = refusal(in))
         return refused(*e);
     CapacityResult r = capacityByMonths(in);
+    const std::vector<std::vector<double>> rounded = roundedSchedules(in);
     for (int m = 1; m <= 12; ++m) {
         CapacityMonth& cm = r.months[m - 1];
-        profilePowers(in, m, cm, 2);
+        monthPowers(in, m, cm, 2, rounded);
         r.pnom = std::max(r.pnom, cm.pnom);
         r.pmax = std::max(r.pmax, cm.pmax);
         r.ppeak = std::max(r.ppeak, cm.ppeak);

@@ -4,7 +4,7 @@
 #include "lib/kinv.h"
 #include "lib/numbers.h"
 
-#include <QSqlQuery>
+#include <QHash>
 
 namespace ses {
 
@@ -14,65 +14,136 @@ std::optional<double> opt(const QVariant& v) {
     return v.isNull() ? std::nullopt : std::optional<double>(v.toDouble());
 }
 
-// One schedule of an AC load (tables proj_graf0 ...) or of the DC loads (proj_graf12_0 ...).
-CapacitySchedule scheduleOf(TDataModule1& dm, bool ac, const QSqlQuery& g, double kinvOfLoad,
-                            int loadKod, const QString& load) {
-    CapacitySchedule s;
-    s.ac = ac;
-    s.kinv = kinvOfLoad;
-    s.loadKod = loadKod;
-    s.load = load;
-    s.name = g.value(6).toString();
-    const QVariant kod = g.value(0);
-    s.from = g.value(1).toString();
-    s.to = g.value(2).toString();
-    s.pnom = g.value(3).toDouble();
-    s.pmax = g.value(4).toDouble();
-    s.wpPik = g.value(5).toDouble();
-    QSqlQuery m = dm.store().select(
-        QStringLiteral("SELECT MonthName, Wsut_dark, Wmax_dark FROM %1 WHERE Kod0 = ? ORDER BY Kod")
-            .arg(ac ? QStringLiteral("proj_gr_prm") : QStringLiteral("proj_gr12_prm")),
-        {kod});
-    while (m.next())
-        s.months.push_back({m.value(0).toString(), m.value(1).toDouble(), m.value(2).toDouble()});
-    QSqlQuery i = dm.store().select(
-        QStringLiteral("SELECT T1, T2, P FROM %1 WHERE Kod0 = ? ORDER BY Kod")
-            .arg(ac ? QStringLiteral("proj_graf1") : QStringLiteral("proj_graf12_1")),
-        {kod});
-    while (i.next())
-        s.intervals.push_back(
-            {i.value(0).toDouble(), i.value(1).toDouble(), i.value(2).toDouble()});
-    QSqlQuery c = dm.store().select(
-        ac ? QStringLiteral("SELECT Kod, Name, SPnom, SPpik, ClearSinus, Rejim FROM proj_ep0 "
-                            "WHERE Kod0 = ? ORDER BY Kod")
-           : QStringLiteral("SELECT Kod, Name, SPnom, SPpik, 0, Rejim FROM proj_ep12_0 "
-                            "WHERE Kod0 = ? ORDER BY Kod"),
-        {kod});
-    while (c.next()) {
-        Consumer consumer{c.value(1).toString(),
-                          c.value(2).toDouble(),
-                          c.value(3).toDouble(),
-                          c.value(4).toInt() != 0,
-                          {},
-                          c.value(5).toString()};
-        QSqlQuery p = dm.store().select(
-            QStringLiteral("SELECT T1, T2 FROM %1 WHERE Kod0 = ? ORDER BY Kod")
-                .arg(ac ? QStringLiteral("proj_ep1") : QStringLiteral("proj_ep12_1")),
-            {c.value(0)});
-        while (p.next())
-            consumer.periods.push_back({numberToText(p.value(0).toDouble()),
-                                        numberToText(p.value(1).toDouble()), p.value(0).toDouble(),
-                                        p.value(1).toDouble()});
-        s.consumers.push_back(std::move(consumer));
+// The rows of one table under the variant's schedules (AC: through its loads), grouped by the
+// schedule they hang from, in key order.
+QString underSchedules(bool ac, const QString& columns, const QString& table) {
+    return ac ? QStringLiteral("SELECT %1 FROM %2 x JOIN proj_graf0 g ON x.Kod0 = g.Kod JOIN "
+                               "proj_inv i ON g.Kod0 = i.Kod WHERE i.Kod0 = ? ORDER BY x.Kod0, "
+                               "x.Kod")
+                    .arg(columns, table)
+              : QStringLiteral("SELECT %1 FROM %2 x JOIN proj_graf12_0 g ON x.Kod0 = g.Kod WHERE "
+                               "g.Kod0 = ? ORDER BY x.Kod0, x.Kod")
+                    .arg(columns, table);
+}
+
+// Every schedule of the variant of one kind with its monthly rows, intervals and consumers, in
+// five reads whatever their number.
+void readSchedules(TDataModule1& dm, bool ac, int variantKod, bool useUser,
+                   const std::optional<double>& user, std::vector<CapacitySchedule>& out,
+                   std::vector<double>* wpSut) {
+    Store& store = dm.store();
+    const size_t first = out.size();
+    QHash<qint64, size_t> byKod; // schedule key -> index in out
+    {
+        EngineQuery g(store,
+                      ac ? QStringLiteral("SELECT g.Kod, g.MonthName1, g.MonthName2, g.Pnom30min, "
+                                          "g.Pmax10min, g.Wp_pik, g.SutGrafName, g.Wp_sut, i.Kod, "
+                                          "i.Kpd_Inv, i.Nagr_Name FROM proj_inv i JOIN proj_graf0 "
+                                          "g ON g.Kod0 = i.Kod WHERE i.Kod0 = ? ORDER BY i.Kod, "
+                                          "g.Kod")
+                         : QStringLiteral("SELECT g.Kod, g.MonthName1, g.MonthName2, g.Pnom30min, "
+                                          "g.Pmax10min, g.Wp_pik, g.SutGrafName, g.Wp_sut FROM "
+                                          "proj_graf12_0 g WHERE g.Kod0 = ? ORDER BY g.Kod"),
+                      {variantKod});
+        while (g.next()) {
+            CapacitySchedule s;
+            s.ac = ac;
+            s.kinv = ac ? kinv(useUser, user, opt(g.value(9))) : 1;
+            s.loadKod = ac ? g.value(8).toInt() : 0;
+            s.load = ac ? g.value(10).toString() : QStringLiteral("Нагрузка АБ");
+            s.name = g.value(6).toString();
+            s.from = g.value(1).toString();
+            s.to = g.value(2).toString();
+            s.pnom = g.value(3).toDouble();
+            s.pmax = g.value(4).toDouble();
+            s.wpPik = g.value(5).toDouble();
+            if (wpSut)
+                wpSut->push_back(g.value(7).toDouble());
+            byKod.insert(g.value(0).toLongLong(), out.size());
+            out.push_back(std::move(s));
+        }
     }
-    return s;
+    if (out.size() == first)
+        return;
+    const auto at = [&](const EngineQuery& q) -> CapacitySchedule* {
+        const auto it = byKod.constFind(q.value(0).toLongLong());
+        return it == byKod.constEnd() ? nullptr : &out[*it];
+    };
+    {
+        EngineQuery m(
+            store,
+            underSchedules(ac,
+                           QStringLiteral("x.Kod0, x.MonthName, x.Wsut_dark, "
+                                          "x.Wmax_dark"),
+                           ac ? QStringLiteral("proj_gr_prm") : QStringLiteral("proj_gr12_prm")),
+            {variantKod});
+        while (m.next())
+            if (CapacitySchedule* s = at(m))
+                s->months.push_back(
+                    {m.value(1).toString(), m.value(2).toDouble(), m.value(3).toDouble()});
+    }
+    {
+        EngineQuery i(
+            store,
+            underSchedules(ac, QStringLiteral("x.Kod0, x.T1, x.T2, x.P"),
+                           ac ? QStringLiteral("proj_graf1") : QStringLiteral("proj_graf12_1")),
+            {variantKod});
+        while (i.next())
+            if (CapacitySchedule* s = at(i))
+                s->intervals.push_back(
+                    {i.value(1).toDouble(), i.value(2).toDouble(), i.value(3).toDouble()});
+    }
+    QHash<qint64, std::pair<size_t, size_t>> consumers; // consumer key -> schedule, index
+    {
+        EngineQuery c(
+            store,
+            underSchedules(ac,
+                           ac ? QStringLiteral("x.Kod0, x.Kod, x.Name, x.SPnom, "
+                                               "x.SPpik, x.ClearSinus, x.Rejim")
+                              : QStringLiteral("x.Kod0, x.Kod, x.Name, x.SPnom, "
+                                               "x.SPpik, 0, x.Rejim"),
+                           ac ? QStringLiteral("proj_ep0") : QStringLiteral("proj_ep12_0")),
+            {variantKod});
+        while (c.next())
+            if (CapacitySchedule* s = at(c)) {
+                consumers.insert(c.value(1).toLongLong(),
+                                 {size_t(s - out.data()), s->consumers.size()});
+                s->consumers.push_back({c.value(2).toString(),
+                                        c.value(3).toDouble(),
+                                        c.value(4).toDouble(),
+                                        c.value(5).toInt() != 0,
+                                        {},
+                                        c.value(6).toString()});
+            }
+    }
+    if (consumers.isEmpty())
+        return;
+    const QString periods =
+        ac ? QStringLiteral("SELECT x.Kod0, x.T1, x.T2 FROM proj_ep1 x JOIN proj_ep0 c ON x.Kod0 "
+                            "= c.Kod JOIN proj_graf0 g ON c.Kod0 = g.Kod JOIN proj_inv i ON "
+                            "g.Kod0 = i.Kod WHERE i.Kod0 = ? ORDER BY x.Kod0, x.Kod")
+           : QStringLiteral("SELECT x.Kod0, x.T1, x.T2 FROM proj_ep12_1 x JOIN proj_ep12_0 c ON "
+                            "x.Kod0 = c.Kod JOIN proj_graf12_0 g ON c.Kod0 = g.Kod WHERE g.Kod0 "
+                            "= ? ORDER BY x.Kod0, x.Kod");
+    EngineQuery p(store, periods, {variantKod});
+    while (p.next()) {
+        const auto it = consumers.constFind(p.value(0).toLongLong());
+        if (it == consumers.constEnd())
+            continue;
+        const double t1 = p.value(1).toDouble(), t2 = p.value(2).toDouble();
+        out[it->first].consumers[it->second].periods.push_back(
+            {numberToText(t1), numberToText(t2), t1, t2});
+    }
 }
 
 } // namespace
 
-CapacityInputs capacityInputs(TDataModule1& dm, int variantKod) {
+namespace {
+
+CapacityInputs readInputs(TDataModule1& dm, int variantKod, std::vector<double>* wpSut) {
     CapacityInputs in;
-    QSqlQuery v = dm.store().select(
+    EngineQuery v(
+        dm.store(),
         QStringLiteral("SELECT ParamNagr, Uses, GlubRazryad_AKB, Poteri_AKB, Krazr_nom, Krazr_max, "
                        "Krazr_pik, SutCikl, KolHourWithoutSun, Tip_AKB, DefTipAKB_Ctrl, "
                        "UseUserKpd_Inv, UserKpd_Inv FROM project1 WHERE Kod = ?"),
@@ -96,45 +167,43 @@ CapacityInputs capacityInputs(TDataModule1& dm, int variantKod) {
     const bool useUser = v.value(11).toInt() != 0;
     const std::optional<double> user = opt(v.value(12));
 
-    QSqlQuery p = dm.store().select(QStringLiteral("SELECT SutGr_Pmax_Time FROM param"));
+    EngineQuery p(dm.store(), QStringLiteral("SELECT SutGr_Pmax_Time FROM param"));
     if (p.next() && !p.value(0).isNull())
         s.maxMinutes = p.value(0).toInt();
-    QSqlQuery sun = dm.store().select(
-        QStringLiteral("SELECT MonthName, Voshod10, Zakat10, TempAB FROM proj_sunday "
-                       "WHERE Kod0 = ? ORDER BY Kod"),
-        {variantKod});
+    EngineQuery sun(dm.store(),
+                    QStringLiteral("SELECT MonthName, Voshod10, Zakat10, TempAB FROM proj_sunday "
+                                   "WHERE Kod0 = ? ORDER BY Kod"),
+                    {variantKod});
     while (sun.next())
         in.daylight.push_back({sun.value(0).toString(), sun.value(1).toDouble(),
                                sun.value(2).toDouble(), opt(sun.value(3))});
-    QSqlQuery k = dm.store().select(
+    EngineQuery k(
+        dm.store(),
         QStringLiteral("SELECT T, K FROM %1 WHERE T IS NOT NULL AND K IS NOT NULL ORDER BY T")
             .arg(usesLeadAcidTable(type) ? QStringLiteral("Ktemp") : QStringLiteral("Ktemp1")));
     while (k.next())
         in.tempCoefficients.push_back({k.value(0).toDouble(), k.value(1).toDouble()});
 
-    const QString schedules = QStringLiteral(
-        "SELECT Kod, MonthName1, MonthName2, Pnom30min, Pmax10min, Wp_pik, SutGrafName "
-        "FROM %1 WHERE Kod0 = ? ORDER BY Kod");
-    QSqlQuery loads = dm.store().select(
-        QStringLiteral("SELECT Kod, Kpd_Inv, Nagr_Name FROM proj_inv WHERE Kod0 = ? ORDER BY Kod"),
-        {variantKod});
-    while (loads.next()) {
-        const double k = kinv(useUser, user, opt(loads.value(1)));
-        QSqlQuery g =
-            dm.store().select(schedules.arg(QStringLiteral("proj_graf0")), {loads.value(0)});
-        while (g.next())
-            in.schedules.push_back(
-                scheduleOf(dm, true, g, k, loads.value(0).toInt(), loads.value(2).toString()));
-    }
-    QSqlQuery dc = dm.store().select(schedules.arg(QStringLiteral("proj_graf12_0")), {variantKod});
-    while (dc.next())
-        in.schedules.push_back(scheduleOf(dm, false, dc, 1, 0, QStringLiteral("Нагрузка АБ")));
+    readSchedules(dm, true, variantKod, useUser, user, in.schedules, wpSut);
+    readSchedules(dm, false, variantKod, useUser, user, in.schedules, wpSut);
     return in;
 }
 
+} // namespace
+
+CapacityInputs capacityInputs(TDataModule1& dm, int variantKod) {
+    return readInputs(dm, variantKod, nullptr);
+}
+
+ChainSnapshot chainSnapshot(TDataModule1& dm, int variantKod) {
+    ChainSnapshot s;
+    s.capacity = readInputs(dm, variantKod, &s.wpSut);
+    return s;
+}
+
 std::optional<double> storedCapacity(TDataModule1& dm, int variantKod) {
-    QSqlQuery v = dm.store().select(QStringLiteral("SELECT Cras_AKB FROM project1 WHERE Kod = ?"),
-                                    {variantKod});
+    EngineQuery v(dm.store(), QStringLiteral("SELECT Cras_AKB FROM project1 WHERE Kod = ?"),
+                  {variantKod});
     return v.next() ? opt(v.value(0)) : std::nullopt;
 }
 

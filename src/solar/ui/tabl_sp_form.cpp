@@ -1,6 +1,7 @@
 #include "solar/ui/tabl_sp_form.h"
 
 #include "data/data_module.h"
+#include "data/statements.h"
 #include "lib/numbers.h"
 #include "lib/prompter.h"
 #include "solar/array_scheme.h"
@@ -300,14 +301,16 @@ void TTablSPFm::refresh() {
     in.requiredPower = m_requirement.error ? 0 : m_requirement.power;
     in.arrayPower = *pm;
     in.charge = panelChargeRange(m_source.variant, m_match->isChecked());
-    m_all = panelCandidates(panelCatalogInUse(m_dm), in);
-    try {
-        writePanelCandidates(m_dm, m_all);
-    } catch (const DbError& e) {
-        m_all.clear();
-        m_prompter.error(e.message());
+    if (!m_catalog || m_catalogStamp != changedRows(m_dm.store())) {
+        m_catalog = panelCatalogInUse(m_dm);
+        m_catalogStamp = changedRows(m_dm.store());
     }
+    m_all = panelCandidates(*m_catalog, in);
+    // The rows are on the screen before the work table is written.
     showRows();
+    if (m_table->isVisible())
+        m_table->viewport()->repaint();
+    writeWorkTable();
     const VariantChoice& v = m_source.variant;
     if (m_shown.empty() && in.requiredPower > 0 && v.sizarMin && v.sizarMax)
         m_prompter.information(
@@ -316,6 +319,21 @@ void TTablSPFm::refresh() {
             QStringLiteral(" .. ") + m_in.batteryMaximum +
             QStringLiteral(" A), невозможно. Рекомендуется выбрать АБ большей емкости "
                            "(увеличить число сборок аккумуляторов в АБ)."));
+}
+
+void TTablSPFm::writeWorkTable() {
+    const qint64 before = changedRows(m_dm.store());
+    try {
+        writePanelCandidates(m_dm, m_all);
+    } catch (const DbError& e) {
+        m_all.clear();
+        m_prompter.error(e.message());
+        showRows();
+        return;
+    }
+    // The window's own table changed nothing of the catalog read.
+    if (m_catalogStamp == before)
+        m_catalogStamp = changedRows(m_dm.store());
 }
 
 void TTablSPFm::showRows() {

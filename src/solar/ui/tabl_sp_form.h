@@ -95,6 +95,7 @@ private:
     std::optional<int> arrayPower() const;
     void committed(); // a value was committed: with "Автообновление таблицы", a refresh
     void showRows();
+    void writeWorkTable();
     void redrawScheme();
     QStringList distinctValues(int field) const;
 
@@ -103,6 +104,10 @@ private:
     PanelTableSource m_source;
     PanelTableHandOver m_in;
     OrientedRequirement m_requirement;
+    // The catalog in use, read once while the window is open and again only after the database
+    // changed in between (the stamp: the connection's count of changed rows at the read).
+    std::optional<std::vector<PanelCatalogRow>> m_catalog;
+    qint64 m_catalogStamp = -1;
     std::vector<PanelCandidate> m_all;
     std::vector<PanelCandidate> m_shown;
     std::optional<RowFilter> m_rowFilter;
