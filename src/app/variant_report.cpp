@@ -452,6 +452,9 @@ bool writeWholeVariantReport(TMainForm& main, ReportWriter& w,
     for (int i = 0; i < int(parts.size()); ++i) {
         if (progress && !progress(i + 1, int(parts.size()), parts[i].what))
             return false;
+        // Listed by what it is: the schedules and charts of every load have like titles.
+        if (document)
+            document->setContentsEntry(parts[i].what);
         parts[i].write(w);
     }
     return true;

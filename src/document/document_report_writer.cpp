@@ -286,7 +286,7 @@ QStringList DocumentReportWriter::contentsTitles() const {
     for (const BodyItem& item : bodyItems(*m_document)) {
         if (item.block.isValid() && item.block.position() > m_contentsAt &&
             blockRole(item.block.blockFormat()).outlineLevel == 1)
-            titles << item.block.text().simplified();
+            titles << contentsText(item.block);
     }
     return titles;
 }
@@ -344,6 +344,12 @@ void DocumentReportWriter::writeTitle(const QString& text) {
          block = block.next()) {
         if (!block.text().trimmed().isEmpty()) {
             setRole(block, [](BlockRole& role) { role.outlineLevel = 1; });
+            if (!m_contentsEntry.isEmpty()) {
+                QTextBlockFormat format = block.blockFormat();
+                setContentsText(format, m_contentsEntry);
+                QTextCursor(block).setBlockFormat(format);
+                m_contentsEntry.clear();
+            }
             m_titlePending = false;
         }
     }

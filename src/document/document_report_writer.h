@@ -84,6 +84,10 @@ public:
     // index, DOCX field) can be updated from the titles, which carry outline level 1. One
     // contents a document: a second call does nothing.
     void writeContents();
+    // The contents line of the next report's title, in place of the title itself: a document of
+    // many reports with like titles (a schedule of each load) names each by what it is. Applies
+    // to one report; empty: the title.
+    void setContentsEntry(const QString& text) { m_contentsEntry = text; }
 
     QTextDocument& document() { return *m_document; }
     QString reportsDir() const { return m_reportsDir; }
@@ -134,6 +138,7 @@ private:
     int m_contentsLines = 0;
     std::vector<Table> m_tables;
     QString m_pageHeader;
+    QString m_contentsEntry;
 };
 
 } // namespace ses

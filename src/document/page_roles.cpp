@@ -13,9 +13,22 @@ enum Property {
     kKeepWithNext,
     kContentsEntry,
     kTableOrdinal,
+    kContentsText,
 };
 
 } // namespace
+
+QString contentsText(const QTextBlock& block) {
+    const QString named = block.blockFormat().stringProperty(kContentsText);
+    return named.isEmpty() ? block.text().simplified() : named;
+}
+
+void setContentsText(QTextBlockFormat& format, const QString& text) {
+    if (text.isEmpty())
+        format.clearProperty(kContentsText);
+    else
+        format.setProperty(kContentsText, text);
+}
 
 BlockRole blockRole(const QTextBlockFormat& format) {
     BlockRole role;

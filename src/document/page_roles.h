@@ -36,6 +36,11 @@ struct BlockRole {
     bool contentsEntry = false;     // a line of the contents: title, tab, page number
 };
 
+// The line a title (outline level 1) is listed by in the contents: its own text unless it was
+// given another.
+QString contentsText(const QTextBlock& block);
+void setContentsText(QTextBlockFormat& format, const QString& text);
+
 BlockRole blockRole(const QTextBlockFormat& format);
 void setBlockRole(QTextBlockFormat& format, const BlockRole& role);
 

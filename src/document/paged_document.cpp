@@ -65,7 +65,8 @@ PagedDocument::PagedDocument(const QTextDocument& document, QPdfWriter& pdf,
     if (starts.empty())
         starts.emplace_back(0, false);
 
-    QTextCursor cursor(const_cast<QTextDocument*>(&document)); // a selection only: read, not changed
+    QTextCursor cursor(
+        const_cast<QTextDocument*>(&document)); // a selection only: read, not changed
     int firstPage = 0;
     for (std::size_t i = 0; i < starts.size(); ++i) {
         cursor.setPosition(starts[i].first);
@@ -228,8 +229,7 @@ bool PagedDocument::print(QPdfWriter& pdf, const QString& header) const {
         const QSizeF body = part.document->pageSize();
         const qreal pageHeight = m_page.pageHeightMm(part.landscape) * m_dotsPerMm;
         for (int page = 0; page < part.pages; ++page) {
-            pdf.setPageOrientation(part.landscape ? QPageLayout::Landscape
-                                                  : QPageLayout::Portrait);
+            pdf.setPageOrientation(part.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
             if (begun) {
                 pdf.newPage();
             } else {
@@ -254,9 +254,9 @@ bool PagedDocument::print(QPdfWriter& pdf, const QString& header) const {
                 painter.drawText(QRectF(margin, 0, body.width(), margin - gap),
                                  Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap, header);
             }
-            painter.drawText(
-                QRectF(margin, pageHeight - margin + gap, body.width(), margin - gap),
-                Qt::AlignHCenter | Qt::AlignTop, QString::number(part.firstPage + page + 1));
+            painter.drawText(QRectF(margin, pageHeight - margin + gap, body.width(), margin - gap),
+                             Qt::AlignHCenter | Qt::AlignTop,
+                             QString::number(part.firstPage + page + 1));
         }
     }
     return !begun || painter.end();

@@ -51,7 +51,7 @@ inline QString writeDocument(const QString& path) {
         grid.push_back({QStringLiteral("Массив %1").arg(i), QString::number(i)});
     w.writeGridTable(grid);
     w.writeText(QStringLiteral("Примечание.\rКоличество сборок указано в штуках.\r"));
-    w.insertPicture(picture(300, 150, 96));  // 300 x 150 document pixels
+    w.insertPicture(picture(300, 150, 96));   // 300 x 150 document pixels
     w.insertPicture(picture(1181, 591, 300)); // 100 x 50 mm
     w.closeReport();
 

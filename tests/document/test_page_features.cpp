@@ -100,10 +100,10 @@ OdfBody readOdfBody(const QByteArray& xml) {
             if (a.hasAttribute(QStringLiteral("style:master-page-name")))
                 masters[style] = attribute("style:master-page-name");
         } else if (name == u"style:table-properties") {
-            tableKeeps[style] = attribute("style:may-break-between-rows") == u"false"
-                                    ? QStringLiteral("whole")
-                                : attribute("fo:keep-with-next") == u"always" ? QStringLiteral("next")
-                                                                               : QString();
+            tableKeeps[style] =
+                attribute("style:may-break-between-rows") == u"false" ? QStringLiteral("whole")
+                : attribute("fo:keep-with-next") == u"always"         ? QStringLiteral("next")
+                                                                      : QString();
         } else if (name == u"text:p" || name == u"text:h") {
             const QString paragraphStyle = attribute("text:style-name");
             if (masters.count(paragraphStyle))
@@ -182,15 +182,15 @@ TEST(PageFeatures, OdfTextHasMasterPagesContentsAndRealSizedPictures) {
 }
 
 struct DocxBody {
-    QStringList sections;         // w:orient of each w:sectPr ("" for portrait)
-    int sectionsWithHeader = 0;   // w:sectPr with a header and a footer reference
-    QStringList outlineTitles;    // Heading1 paragraphs
-    QStringList contents;         // TOC1 paragraphs
-    QString fieldCode;            // instrText
-    QStringList fieldChars;       // fldCharType in order, PAGE fields of other parts aside
-    std::vector<int> headerRows;  // per table
-    int breaksInTables = 0;       // w:br
-    std::vector<qint64> extents;  // cx of the pictures, EMU
+    QStringList sections;        // w:orient of each w:sectPr ("" for portrait)
+    int sectionsWithHeader = 0;  // w:sectPr with a header and a footer reference
+    QStringList outlineTitles;   // Heading1 paragraphs
+    QStringList contents;        // TOC1 paragraphs
+    QString fieldCode;           // instrText
+    QStringList fieldChars;      // fldCharType in order, PAGE fields of other parts aside
+    std::vector<int> headerRows; // per table
+    int breaksInTables = 0;      // w:br
+    std::vector<qint64> extents; // cx of the pictures, EMU
 };
 
 DocxBody readDocxBody(const QByteArray& xml) {
@@ -269,16 +269,19 @@ TEST(PageFeatures, DocxHasSectionsHeaderContentsFieldAndRealSizedPictures) {
         while (!reader.atEnd()) {
             if (reader.readNext() == QXmlStreamReader::StartElement && name.endsWith(u".rels") &&
                 reader.name() == u"Relationship") {
-                const QString target = reader.attributes().value(QStringLiteral("Target")).toString();
+                const QString target =
+                    reader.attributes().value(QStringLiteral("Target")).toString();
                 const QString folder = name.section(u'/', 0, -3);
                 const QString part = folder.isEmpty() ? target : folder + u'/' + target;
-                EXPECT_TRUE(parts.count(part)) << name.toStdString() << " -> " << part.toStdString();
+                EXPECT_TRUE(parts.count(part))
+                    << name.toStdString() << " -> " << part.toStdString();
             }
         }
         EXPECT_FALSE(reader.hasError()) << name.toStdString();
     }
     ASSERT_TRUE(parts.count(QStringLiteral("word/header1.xml")));
-    EXPECT_TRUE(QString::fromUtf8(parts.at(QStringLiteral("word/header1.xml"))).contains(kit::kHeader));
+    EXPECT_TRUE(
+        QString::fromUtf8(parts.at(QStringLiteral("word/header1.xml"))).contains(kit::kHeader));
     ASSERT_TRUE(parts.count(QStringLiteral("word/settings.xml")));
     EXPECT_TRUE(parts.at(QStringLiteral("word/settings.xml")).contains("w:updateFields"));
 
