@@ -15,7 +15,9 @@ namespace ses {
 // 3: region2.Kh (the hourly transposition's correction) and param.SunDayRejim (where new
 //    variants take their day-light periods from).
 // 4: param.ExportSilent and param.ExportDir (where the exported documents are saved).
-inline constexpr int kSchemaVersion = 4;
+// 5: the tables region3 and region4 (an imported weather file's hours) and param.WeatherYears
+//    (how many synthetic weather years a region has).
+inline constexpr int kSchemaVersion = 5;
 
 enum class ColType { AutoInc, Integer, Number, Text, Logical, Date, Time, Memo };
 

@@ -289,7 +289,8 @@ TEST_F(StoreTest, ListenersHearMovesDataAndStateChanges) {
 
 // A database of an older layout opens upgraded in place, its rows kept: layout 1 had no
 // horizontal sources, layout 2 neither their hourly correction nor the day-light setting,
-// layout 3 no export settings. Reading it without writing leaves it as it is.
+// layout 3 no export settings, layout 4 no kept hours of a weather file. Reading it without writing
+// leaves it as it is.
 TEST_F(StoreTest, AnOlderLayoutIsUpgradedInPlace) {
     struct Case {
         int version;
@@ -303,7 +304,9 @@ TEST_F(StoreTest, AnOlderLayoutIsUpgradedInPlace) {
                                  "KproizTable, Score_Isp, OptimUgolRejim, OptimUgolDay, "
                                  "SunDayRejim) не совпадают с описанием (SutGr_Pnom_Time, "
                                  "SutGr_Pmax_Time, KproizTable, Score_Isp, OptimUgolRejim, "
-                                 "OptimUgolDay, SunDayRejim, ExportSilent, ExportDir)."}}) {
+                                 "OptimUgolDay, SunDayRejim, ExportSilent, ExportDir, "
+                                 "WeatherYears)."},
+                         Case{4, "нет таблицы \"region3\"."}}) {
         SCOPED_TRACE(c.version);
         reopen();
         ASSERT_TRUE(add(tbl("region0"), {{"Region", "Старый"}, {"Fi", "55"}}));
@@ -314,8 +317,13 @@ TEST_F(StoreTest, AnOlderLayoutIsUpgradedInPlace) {
             store->exec(QStringLiteral("ALTER TABLE region2 DROP COLUMN Kh"));
         if (c.version < 3)
             store->exec(QStringLiteral("ALTER TABLE param DROP COLUMN SunDayRejim"));
-        store->exec(QStringLiteral("ALTER TABLE param DROP COLUMN ExportSilent"));
-        store->exec(QStringLiteral("ALTER TABLE param DROP COLUMN ExportDir"));
+        if (c.version < 4) {
+            store->exec(QStringLiteral("ALTER TABLE param DROP COLUMN ExportSilent"));
+            store->exec(QStringLiteral("ALTER TABLE param DROP COLUMN ExportDir"));
+        }
+        store->exec(QStringLiteral("DROP TABLE region4"));
+        store->exec(QStringLiteral("DROP TABLE region3"));
+        store->exec(QStringLiteral("ALTER TABLE param DROP COLUMN WeatherYears"));
         store->exec(QStringLiteral("PRAGMA user_version=%1").arg(c.version));
         store.reset();
         {
