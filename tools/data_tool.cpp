@@ -496,7 +496,7 @@ int weatherCommand(const Words& w, QTextStream& out, QTextStream& err) {
             return 2;
         }
     }
-    const RegionYear y = regionYear(*store, region, year);
+    const RegionWeatherYear y = regionYear(*store, region, year);
     if (!y.year) {
         err << y.problem << "\n";
         return 1;

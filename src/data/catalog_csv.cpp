@@ -205,6 +205,27 @@ void exportCatalog(TDataModule1& dm, const CatalogDef& def, const QString& folde
     }
 }
 
+namespace {
+
+// Replacing a catalog empties the tables that hang on its tables without being part of it (the
+// hours an imported weather file left with a region): none of their rows would have a master.
+void deleteHangingTables(Store& store, const QStringList& catalogTables,
+                         const QStringList& tables = {}) {
+    for (const QString& t : tables.isEmpty() ? catalogTables : tables) {
+        const TableDef* def = findTable(t);
+        if (!def)
+            continue;
+        for (const QString& d : def->cascade) {
+            if (catalogTables.contains(d))
+                continue;
+            deleteHangingTables(store, catalogTables, {d});
+            store.exec(QStringLiteral("DELETE FROM \"%1\"").arg(d));
+        }
+    }
+}
+
+} // namespace
+
 CatalogImportReport importCatalog(TDataModule1& dm, const CatalogDef& def, const QString& folder,
                                   ImportMode mode) {
     // Every file is read and checked before anything is written.
@@ -249,6 +270,8 @@ CatalogImportReport importCatalog(TDataModule1& dm, const CatalogDef& def, const
             TDataModule1 module(store, prompter);
             // The book schedules are built once every row is in (below), not one by one.
             module.setScheduleBuildCheck(false);
+            if (mode == ImportMode::Replace)
+                deleteHangingTables(store, def.tables);
             if (mode == ImportMode::Replace)
                 for (auto it = def.tables.rbegin(); it != def.tables.rend(); ++it)
                     if (!isMonthRowsTable(*it))

@@ -29,12 +29,10 @@ namespace ses {
 namespace {
 
 constexpr int kDays = weather::kDaysInYear;
-const QStringList kShortMonths = {QStringLiteral("янв"), QStringLiteral("фев"),
-                                  QStringLiteral("мар"), QStringLiteral("апр"),
-                                  QStringLiteral("май"), QStringLiteral("июн"),
-                                  QStringLiteral("июл"), QStringLiteral("авг"),
-                                  QStringLiteral("сен"), QStringLiteral("окт"),
-                                  QStringLiteral("ноя"), QStringLiteral("дек")};
+const QStringList kShortMonths = {
+    QStringLiteral("янв"), QStringLiteral("фев"), QStringLiteral("мар"), QStringLiteral("апр"),
+    QStringLiteral("май"), QStringLiteral("июн"), QStringLiteral("июл"), QStringLiteral("авг"),
+    QStringLiteral("сен"), QStringLiteral("окт"), QStringLiteral("ноя"), QStringLiteral("дек")};
 
 // The heat map's scale: dark blue through red and yellow to white over 0 .. 1000 W/m2.
 QColor heatColour(double w) {
@@ -42,7 +40,7 @@ QColor heatColour(double w) {
         double at;
         int r, g, b;
     };
-    static const Stop stops[] = {{0, 12, 12, 40},     {0.15, 50, 30, 120}, {0.35, 170, 40, 90},
+    static const Stop stops[] = {{0, 12, 12, 40},     {0.15, 50, 30, 120},  {0.35, 170, 40, 90},
                                  {0.6, 235, 110, 30}, {0.85, 250, 220, 60}, {1, 255, 255, 235}};
     const double x = std::clamp(w / 1000, 0.0, 1.0);
     for (size_t i = 1; i < std::size(stops); ++i)
@@ -68,8 +66,7 @@ void drawMonthAxis(QPainter& p, double left, double width, double y) {
         const int days = weather::kMonthDays[size_t(m)];
         const double x0 = dayX(first, left, width), x1 = dayX(first + days, left, width);
         p.drawLine(QPointF(x0, y), QPointF(x0, y + 4));
-        p.drawText(QRectF(x0, y + 2, x1 - x0, fm.height() + 2), Qt::AlignCenter,
-                   kShortMonths[m]);
+        p.drawText(QRectF(x0, y + 2, x1 - x0, fm.height() + 2), Qt::AlignCenter, kShortMonths[m]);
         first += days;
     }
     p.drawLine(QPointF(left + width, y), QPointF(left + width, y + 4));
@@ -145,10 +142,12 @@ QImage dailySumsPicture(const WeatherFigures& f, const weather::DullRun& longest
         const int m = weather::monthOfDay(d);
         const double mean = f.months.radiation[size_t(m)];
         const bool dull = mean > 0 && f.daily[size_t(d)] < mean / 3;
-        const double x0 = dayX(d, left, plotWidth), x1 = dayX(d + 1, left, plotWidth);
-        p.fillRect(QRectF(x0, y(f.daily[size_t(d)]), std::max(1.0, x1 - x0 - 0.3),
-                          top + plotHeight - y(f.daily[size_t(d)])),
-                   dull ? QColor(150, 150, 150) : QColor(230, 160, 30));
+        // Whole pixels, so that neighbouring days leave no seam between them.
+        const int x0 = int(std::floor(dayX(d, left, plotWidth)));
+        const int x1 = int(std::floor(dayX(d + 1, left, plotWidth)));
+        const int top0 = int(std::lround(y(f.daily[size_t(d)])));
+        p.fillRect(QRect(x0, top0, std::max(1, x1 - x0), int(top + plotHeight) - top0),
+                   dull ? QColor(120, 120, 120) : QColor(230, 160, 30));
     }
     // The month's mean daily sum.
     p.setPen(QPen(QColor(30, 60, 160), 1.5));
@@ -280,14 +279,14 @@ QList<int> TWeatherForm::offeredYears() const {
 bool TWeatherForm::showYear(int year) {
     const int index = m_yearBox->findData(year);
     if (index < 0) {
-        m_prompter.error(year == 0 ? QStringLiteral("У региона \"%1\" нет измеренного года.")
-                                         .arg(m_region.name)
-                                   : QStringLiteral("Синтетического года %1 нет: число лет "
-                                                    "задано в параметрах программы.")
-                                         .arg(year));
+        m_prompter.error(
+            year == 0 ? QStringLiteral("У региона \"%1\" нет измеренного года.").arg(m_region.name)
+                      : QStringLiteral("Синтетического года %1 нет: число лет "
+                                       "задано в параметрах программы.")
+                            .arg(year));
         return false;
     }
-    RegionYear y;
+    RegionWeatherYear y;
     try {
         y = regionYear(m_store, m_region, year);
     } catch (const DbError& e) {

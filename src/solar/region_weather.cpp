@@ -38,8 +38,8 @@ void writeKeptHours(Store& store, qint64 regionKod, const ClimateYear& c) {
                               "VALUES (?, ?, ?, ?, ?)"),
                {regionKod, climateFormatName(c.format).left(100), hoursYears(c.hours).left(30),
                 optional(c.utcOffset), optional(c.longitude)});
-    QSqlQuery key = store.select(QStringLiteral("SELECT Kod FROM region3 WHERE Kod0 = ?"),
-                                 {regionKod});
+    QSqlQuery key =
+        store.select(QStringLiteral("SELECT Kod FROM region3 WHERE Kod0 = ?"), {regionKod});
     key.next();
     const qlonglong year = key.value(0).toLongLong();
     BulkInsert rows(store, QStringLiteral("region4"),
@@ -86,8 +86,8 @@ std::optional<KeptHours> readKeptHours(Store& store, qint64 regionKod) {
 }
 
 bool hasKeptHours(Store& store, qint64 regionKod) {
-    QSqlQuery q = store.select(QStringLiteral("SELECT COUNT(*) FROM region3 WHERE Kod0 = ?"),
-                               {regionKod});
+    QSqlQuery q =
+        store.select(QStringLiteral("SELECT COUNT(*) FROM region3 WHERE Kod0 = ?"), {regionKod});
     return q.next() && q.value(0).toLongLong() > 0;
 }
 
@@ -168,11 +168,11 @@ std::optional<qint64> regionKeyByName(Store& store, const QString& name) {
     return q.value(0).toLongLong();
 }
 
-RegionYear regionYear(Store& store, const RegionClimate& region, int year) {
-    RegionYear r;
+RegionWeatherYear regionYear(Store& store, const RegionClimate& region, int year) {
+    RegionWeatherYear r;
     if (year == 0) {
-        const std::optional<KeptHours> k = region.measured ? readKeptHours(store, region.kod)
-                                                           : std::nullopt;
+        const std::optional<KeptHours> k =
+            region.measured ? readKeptHours(store, region.kod) : std::nullopt;
         if (!k) {
             r.problem = QStringLiteral("У региона \"%1\" нет измеренного года: часы сохраняются "
                                        "при импорте климата из часового файла (EPW, типичный год "
@@ -180,12 +180,13 @@ RegionYear regionYear(Store& store, const RegionClimate& region, int year) {
                             .arg(region.name);
             return r;
         }
-        QSqlQuery q = store.select(QStringLiteral("SELECT Fi FROM region0 WHERE Kod = ?"),
-                                   {region.kod});
+        QSqlQuery q =
+            store.select(QStringLiteral("SELECT Fi FROM region0 WHERE Kod = ?"), {region.kod});
         const double latitude = q.next() ? q.value(0).toDouble() : 0;
         r.year = keptWeatherYear(*k, latitude);
-        r.title = QStringLiteral("измеренный год (%1%2)")
-                      .arg(k->source, k->years.isEmpty() ? QString() : QStringLiteral(", ") + k->years);
+        r.title =
+            QStringLiteral("измеренный год (%1%2)")
+                .arg(k->source, k->years.isEmpty() ? QString() : QStringLiteral(", ") + k->years);
         return r;
     }
     if (!region.site) {
@@ -216,9 +217,9 @@ WeatherFigures weatherFigures(const weather::WeatherYear& year, double share, in
         f.yearSum += f.daily[size_t(d)];
     }
     std::vector<weather::DullRun> all = weather::dullRuns(year, share);
-    std::stable_sort(all.begin(), all.end(), [](const weather::DullRun& a, const weather::DullRun& b) {
-        return a.days > b.days;
-    });
+    std::stable_sort(
+        all.begin(), all.end(),
+        [](const weather::DullRun& a, const weather::DullRun& b) { return a.days > b.days; });
     if (int(all.size()) > runs)
         all.resize(size_t(runs));
     f.dullest = all;
@@ -293,8 +294,8 @@ QStringList weatherDullRunLines(const WeatherFigures& f) {
 }
 
 QString dullRunDates(const weather::DullRun& run) {
-    static const char* const kShort[] = {"янв.", "февр.", "марта", "апр.", "мая", "июня",
-                                         "июля", "авг.", "сент.", "окт.", "нояб.", "дек."};
+    static const char* const kShort[] = {"янв.", "февр.", "марта", "апр.", "мая",   "июня",
+                                         "июля", "авг.",  "сент.", "окт.", "нояб.", "дек."};
     const auto date = [](int day) {
         const int m = weather::monthOfDay(day);
         return QStringLiteral("%1 %2")

@@ -56,12 +56,12 @@ std::optional<qint64> regionKeyByName(Store& store, const QString& name);
 
 // Year `year` of the region: 0 the measured year, 1 .. the synthetic ones (the region's key the
 // seed). nullopt, with the reason in `problem`, when the region cannot have it.
-struct RegionYear {
+struct RegionWeatherYear {
     std::optional<weather::WeatherYear> year;
     QString title; // "измеренный год (EPW (EnergyPlus), 2005-2020)", "синтетический год 3"
     QString problem;
 };
-RegionYear regionYear(Store& store, const RegionClimate& region, int year);
+RegionWeatherYear regionYear(Store& store, const RegionClimate& region, int year);
 
 // How many synthetic years a region has: the program settings' WeatherYears (1 .. 100), the
 // default where it is empty or out of range.
@@ -70,8 +70,8 @@ int weatherYearCount(Store& store);
 
 // The figures of a year that the window and the data tool show.
 struct WeatherFigures {
-    weather::SiteMonths months; // the year's monthly means
-    std::array<double, 12> monthSums{}; // kW*h/m2 over each month
+    weather::SiteMonths months;                       // the year's monthly means
+    std::array<double, 12> monthSums{};               // kW*h/m2 over each month
     std::array<double, weather::kDaysInYear> daily{}; // kW*h/m2 a day
     std::vector<weather::DullRun> dullest; // the longest runs of dull days, longest first
     double yearSum = 0;                    // kW*h/m2

@@ -1,5 +1,6 @@
 // Regions from the station set and from climate files written into the region catalog.
 
+#include "data/catalog_csv.h"
 #include "data/fixture.h"
 #include "hourly_plane.h"
 #include "lib/months.h"
@@ -232,6 +233,18 @@ TEST_F(RegionWriteTest, HourlyYearKeptReplacedAndDeletedWithItsRegion) {
     View& regions = tbl("region0");
     ASSERT_TRUE(regions.locate("Region", QStringLiteral("Пьемонт 2")));
     ASSERT_TRUE(regions.remove());
+    EXPECT_EQ(count("region3"), 0);
+    EXPECT_EQ(count("region4"), 0);
+
+    // Replacing the whole catalog from CSV (which holds no hours) leaves no hours without their
+    // region.
+    ASSERT_EQ(writeClimateRegion(*dm, prompter, QStringLiteral("Пьемонт 3"), c),
+              RegionWrite::Written);
+    const CatalogDef* catalog = findCatalog(QStringLiteral("TsRegForm"));
+    ASSERT_TRUE(catalog);
+    QTemporaryDir csv;
+    exportCatalog(*dm, *catalog, csv.path());
+    EXPECT_TRUE(importCatalog(*dm, *catalog, csv.path(), ImportMode::Replace).ok());
     EXPECT_EQ(count("region3"), 0);
     EXPECT_EQ(count("region4"), 0);
 }

@@ -156,9 +156,12 @@ TParamFrm::TParamFrm(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(loadBox);
     layout->addWidget(kproizBox);
-    layout->addWidget(currentBox);
     layout->addWidget(tiltBox);
-    layout->addWidget(sunBox);
+    // Two groups of two options side by side: the dialog stays within the screen's height.
+    auto* optionsRow = new QHBoxLayout;
+    optionsRow->addWidget(currentBox);
+    optionsRow->addWidget(sunBox);
+    layout->addLayout(optionsRow);
     layout->addWidget(exportBox);
     layout->addWidget(weatherBox);
     layout->addStretch(1);
