@@ -31,15 +31,31 @@ void BM_SumHours(benchmark::State& state) {
 }
 BENCHMARK(BM_SumHours)->Unit(benchmark::kMillisecond);
 
+// One year of a region whose calibration is made already (it is kept after the first year of
+// the region).
 void BM_SyntheticYear(benchmark::State& state) {
     const SiteMonths s = site();
+    const Calibration c = calibrate(s, 1);
     int year = 0;
     for (auto _ : state) {
-        const WeatherYear y = syntheticYear(s, 1, ++year);
+        const WeatherYear y = syntheticYear(s, 1, ++year, c);
         benchmark::DoNotOptimize(y.hours.data());
     }
 }
 BENCHMARK(BM_SyntheticYear)->Unit(benchmark::kMillisecond);
+
+// The calibration of a region, once per region (per call of a window or the data tool over a
+// region not calibrated yet): kCalibrationYears years' radiation without the diffuse split and
+// the temperatures.
+void BM_Calibration(benchmark::State& state) {
+    const SiteMonths s = site();
+    int region = 0;
+    for (auto _ : state) {
+        const Calibration c = calibrate(s, ++region);
+        benchmark::DoNotOptimize(c.factor.data());
+    }
+}
+BENCHMARK(BM_Calibration)->Unit(benchmark::kMillisecond);
 
 void BM_ArrayYear(benchmark::State& state) {
     const WeatherYear y = syntheticYear(site(), 1, 1);

@@ -15,11 +15,13 @@
 #include "data/store.h"
 #include "document/report_error.h"
 #include "lib/file_read.h"
+#include "lib/months.h"
 #include "lib/numbers.h"
 #include "load/rebuild.h"
 #include "reports/energy_balance_store.h"
 #include "reports/variant_snapshot.h"
 #include "solar/region_import.h"
+#include "solar/region_weather.h"
 #include "solar/station_set.h"
 
 #include <QApplication>
@@ -27,6 +29,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTextStream>
 
 #include <csignal>
@@ -70,7 +73,11 @@ int usage(QTextStream& err, const QString& why = QString()) {
            "[,load]\n"
            "  tovrel-ses-data report КАТАЛОГ --variant КОД --format odt|docx|pdf ФАЙЛ   отчет по "
            "варианту: титульный лист, содержание и отчеты всех окон варианта одним документом "
-           "(окончание файла добавляется, если его нет)\n";
+           "(окончание файла добавляется, если его нет)\n"
+           "  tovrel-ses-data weather КАТАЛОГ --region РЕГИОН [--year K] [--hours ФАЙЛ.csv]   "
+           "погода региона по часам: суммы по месяцам и самые длинные серии пасмурных дней года "
+           "K (0 - измеренный год из файла погоды, 1..N - синтетические; по умолчанию "
+           "измеренный, если он есть, иначе 1); --hours записывает часы года в CSV\n";
     return 2;
 }
 
@@ -513,6 +520,76 @@ int reportVariant(const QString& dir, const QString& kod, const QString& file, Q
     return 0;
 }
 
+// The hours of a year as CSV: UTF-8, a header, a decimal point; the hour of the day as the year
+// keeps it (solar time of a synthetic year, the file's clock of a measured one).
+QString writeHoursCsv(const weather::WeatherYear& y, const QString& path) {
+    QByteArray text = QStringLiteral("месяц,день,час,суммарная (Вт/м2),рассеянная (Вт/м2),"
+                                     "температура (град.)\n")
+                          .toUtf8();
+    text.reserve(text.size() + weather::kHoursInYear * 32);
+    for (int i = 0; i < weather::kHoursInYear; ++i) {
+        const int d = i / 24, m = weather::monthOfDay(d);
+        const weather::WeatherHour& h = y.hours[size_t(i)];
+        text += QByteArray::number(m + 1) + ',' +
+                QByteArray::number(d - daysBeforeMonth(m + 1) + 1) + ',' +
+                QByteArray::number(i % 24) + ',' + QByteArray::number(h.ghi, 'f', 1) + ',' +
+                (h.dhi ? QByteArray::number(*h.dhi, 'f', 1) : QByteArray()) + ',' +
+                QByteArray::number(h.temperature, 'f', 1) + '\n';
+    }
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.commit())
+        return QStringLiteral("Не удалось записать файл \"%1\": %2.")
+            .arg(QDir::toNativeSeparators(path), f.errorString());
+    return {};
+}
+
+int weatherCommand(const Words& w, QTextStream& out, QTextStream& err) {
+    const QString name = w.options.value(QStringLiteral("--region"));
+    if (name.trimmed().isEmpty())
+        return usage(err, QStringLiteral("Укажите регион: --region РЕГИОН."));
+    auto store = Store::openReadOnly(w.plain[0]);
+    const std::optional<qint64> kod = regionKeyByName(*store, name);
+    if (!kod) {
+        err << "Региона \"" << name << "\" нет в справочнике регионов.\n";
+        return 1;
+    }
+    const RegionClimate region = regionClimate(*store, *kod);
+    const int count = weatherYearCount(*store);
+    int year = region.measured ? 0 : 1;
+    if (w.options.contains(QStringLiteral("--year"))) {
+        const QString text = w.options.value(QStringLiteral("--year"));
+        bool ok = false;
+        year = text.toInt(&ok);
+        if (!ok || year < 0 || year > count) {
+            err << "\"" << text << "\" - некорректное значение для --year: нужен 0 (измеренный "
+                << "год) или номер синтетического года от 1 до " << count
+                << " (число лет задано в параметрах программы).\n";
+            return 2;
+        }
+    }
+    const RegionWeatherYear y = regionYear(*store, region, year);
+    if (!y.year) {
+        err << y.problem << "\n";
+        return 1;
+    }
+    const WeatherFigures f = weatherFigures(*y.year);
+    out << "Регион \"" << region.name << "\", " << y.title << ".\n";
+    for (const QStringList& row : weatherMonthRows(f, region.site))
+        out << row.join(QLatin1Char('\t')) << "\n";
+    for (const QString& l : weatherDullRunLines(f))
+        out << l << "\n";
+    if (w.options.contains(QStringLiteral("--hours"))) {
+        const QString path = w.options.value(QStringLiteral("--hours"));
+        const QString problem = writeHoursCsv(*y.year, path);
+        if (!problem.isEmpty()) {
+            err << problem << "\n";
+            return 1;
+        }
+        out << "Часы года записаны в " << path << " (" << weather::kHoursInYear << " строк).\n";
+    }
+    return 0;
+}
+
 int run(const QStringList& args, QTextStream& out, QTextStream& err) {
     if (args.isEmpty())
         return usage(err);
@@ -689,6 +766,14 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err) {
             err << e.message() << "\n";
             return 1;
         }
+    }
+    if (cmd == QLatin1String("weather")) {
+        const Words w = split(
+            rest, {},
+            {QStringLiteral("--region"), QStringLiteral("--year"), QStringLiteral("--hours")}, 1);
+        if (!w.problem.isEmpty())
+            return usage(err, w.problem);
+        return weatherCommand(w, out, err);
     }
     return usage(err, QStringLiteral("Неизвестная команда %1.").arg(cmd));
 }

@@ -36,6 +36,7 @@
 #include "refbooks/catalog_form.h"
 #include "refbooks/climate_dialogs.h"
 #include "refbooks/temp_ab_form.h"
+#include "refbooks/weather_form.h"
 #include "report_tour.h"
 #include "reports/ui/com_shem_form.h"
 #include "reports/ui/com_spec_form.h"
@@ -625,6 +626,17 @@ int main(int argc, char** argv) {
             TStationPicker picker(bundledStations(), prompter, &regions);
             picker.findByLatitude(QStringLiteral("55,75"));
             shoot(&picker, dir, QStringLiteral("TsRegForm-stations"));
+            // The hourly weather of the imported file: its measured year and a synthetic one.
+            if (const auto preview = regions.climatePreview(QStringLiteral(CLIMATE_SAMPLE))) {
+                preview->nameField()->setText(QStringLiteral("Пьемонт (типичный год)"));
+                if (regions.writePreview(*preview)) {
+                    if (const auto weather = regions.weatherForm()) {
+                        shoot(weather.get(), dir, QStringLiteral("TWeatherForm"));
+                        weather->showYear(1);
+                        shoot(weather.get(), dir, QStringLiteral("TWeatherForm-synthetic"));
+                    }
+                }
+            }
         }
         main.tempABForm().setChoosing(false);
         shoot(&main.tempABForm(), dir, QStringLiteral("TsTempABF"));

@@ -27,6 +27,7 @@ constexpr Column kColumns[] = {
     {"OptimUgolDay", &ProgramSettings::optimUgolDay},
     {"SunDayRejim", &ProgramSettings::sunDayRejim},
     {"ExportSilent", &ProgramSettings::exportSilent},
+    {"WeatherYears", &ProgramSettings::weatherYears},
 };
 
 const QString kExportDir = QStringLiteral("ExportDir");
@@ -76,6 +77,8 @@ ProgramSettings readSettings(View& param) {
         if (!f.isNull())
             s.*c.member = f.asInteger();
     }
+    if (s.weatherYears < 1 || s.weatherYears > kMaxWeatherYears)
+        s.weatherYears = ProgramSettings{}.weatherYears;
     return s;
 }
 

@@ -21,6 +21,7 @@ struct ProgramSettings {
     int optimUgolDay = 22;  // OptimUgolDay: day of the month for the computed tilts, 1..28
     int sunDayRejim = 0;    // SunDayRejim: new variants' day light 0 = by latitude, 1 = catalog
     int exportSilent = 0;   // ExportSilent: 1 = reports saved into the reports folder unasked
+    int weatherYears = 20;  // WeatherYears: synthetic weather years of a region, 1..100
 
     bool operator==(const ProgramSettings&) const = default;
 };
@@ -28,6 +29,8 @@ struct ProgramSettings {
 // Days the dialog offers for the computed tilts.
 inline constexpr int kFirstTiltDay = 1;
 inline constexpr int kLastTiltDay = 28;
+// The synthetic weather years a region may have.
+inline constexpr int kMaxWeatherYears = 100; // as solar/region_weather.h reads it
 // Upper bound of the step buttons of the two load windows, minutes.
 inline constexpr int kLoadWindowStepLimit = 60;
 

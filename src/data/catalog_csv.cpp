@@ -205,6 +205,27 @@ void exportCatalog(TDataModule1& dm, const CatalogDef& def, const QString& folde
     }
 }
 
+namespace {
+
+// Replacing a catalog empties the tables that hang on its tables without being part of it (the
+// hours an imported weather file left with a region): none of their rows would have a master.
+void deleteHangingTables(Store& store, const QStringList& catalogTables,
+                         const QStringList& tables = {}) {
+    for (const QString& t : tables.isEmpty() ? catalogTables : tables) {
+        const TableDef* def = findTable(t);
+        if (!def)
+            continue;
+        for (const QString& d : def->cascade) {
+            if (catalogTables.contains(d))
+                continue;
+            deleteHangingTables(store, catalogTables, {d});
+            store.exec(QStringLiteral("DELETE FROM \"%1\"").arg(d));
+        }
+    }
+}
+
+} // namespace
+
 CatalogImportReport importCatalog(TDataModule1& dm, const CatalogDef& def, const QString& folder,
                                   ImportMode mode) {
     // Every file is read and checked before anything is written.
@@ -244,7 +265,10 @@ CatalogImportReport importCatalog(TDataModule1& dm, const CatalogDef& def, const
     {
         Transaction tr(store);
         {
-            // A replaced catalog goes first, so that the rules' views open on what stays.
+            // A replaced catalog goes first, so that the rules' views open on what stays; the
+            // tables hanging on its rows that no view opens go with it.
+            if (mode == ImportMode::Replace)
+                deleteHangingTables(store, def.tables);
             if (mode == ImportMode::Replace)
                 for (auto it = def.tables.rbegin(); it != def.tables.rend(); ++it)
                     if (!isMonthRowsTable(*it))

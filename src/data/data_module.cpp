@@ -261,11 +261,16 @@ void TDataModule1::installCascade(View& v) {
     const QStringList details = v.table().cascade;
     if (details.isEmpty())
         return;
-    chain(v.beforeDelete, [this, details](View&) {
+    chain(v.beforeDelete, [this, details](View& master) {
         for (const QString& name : details) {
             View* d = m_byName.value(name.toLower());
-            if (!d)
+            if (!d) {
+                // A table of bulk rows the module does not open (an imported year's hours): its
+                // rows and their own details go by statement, in the delete's transaction.
+                if (const TableDef* t = findTable(name))
+                    deleteDetailRows(*t, QStringLiteral("?"), {master.currentKey()});
                 continue;
+            }
             // One detail row at a time from the first, each running its own rules and cascade.
             // The rows are going away: a guard on leaving a row (a schedule of a book not yet
             // built) must not stand in the way of deleting it.
@@ -282,6 +287,17 @@ void TDataModule1::installCascade(View& v) {
             }
         }
     });
+}
+
+void TDataModule1::deleteDetailRows(const TableDef& t, const QString& masterKeys,
+                                    const QVariantList& binds) {
+    const QString mine =
+        QStringLiteral("SELECT \"Kod\" FROM \"%1\" WHERE \"Kod0\" IN (%2)").arg(t.name, masterKeys);
+    for (const QString& d : t.cascade)
+        if (const TableDef* detail = findTable(d))
+            deleteDetailRows(*detail, mine, binds);
+    m_store.exec(
+        QStringLiteral("DELETE FROM \"%1\" WHERE \"Kod0\" IN (%2)").arg(t.name, masterKeys), binds);
 }
 
 // ---------------------------------------------------------------- special rules

@@ -58,6 +58,9 @@ private:
     void installGuard(View& v, const GuardRule& g);
     void installUnique(View& v, std::function<QString(View&)> f, std::function<QString(View&)> m);
     void installCascade(View& v);
+    // Deletes the rows of `t` whose Kod0 is among the keys `masterKeys` (SQL: "?" or a SELECT
+    // over `binds`), with their own details first: the detail tables the module does not open.
+    void deleteDetailRows(const TableDef& t, const QString& masterKeys, const QVariantList& binds);
     void requireAll(View& v);
     void checkRequired(View& v);
     void derivePlaneRadiation(View& month);

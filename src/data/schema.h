@@ -16,7 +16,9 @@ namespace ses {
 //    variants take their day-light periods from).
 // 4: param.ExportSilent and param.ExportDir (where the exported documents are saved).
 // 5: param.ExportType (the document type chosen last in the save dialog).
-inline constexpr int kSchemaVersion = 5;
+// 6: the tables region3 and region4 (an imported weather file's hours) and param.WeatherYears
+//    (how many synthetic weather years a region has).
+inline constexpr int kSchemaVersion = 6;
 
 enum class ColType { AutoInc, Integer, Number, Text, Logical, Date, Time, Memo };
 

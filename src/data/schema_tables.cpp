@@ -753,6 +753,8 @@ std::vector<TableDef> buildTables() {
             // The type of document chosen last in the save dialog, by its name's ending ("odt",
             // "docx", "pdf"); the dialog proposes it the next time. Null: "odt".
             {QStringLiteral("ExportType"), ColType::Text, 4, false},
+            // How many synthetic weather years a region has (null: 20).
+            {QStringLiteral("WeatherYears"), ColType::Integer, 0, false},
         };
         t.push_back(std::move(d));
     }
@@ -845,7 +847,8 @@ std::vector<TableDef> buildTables() {
         d.indexes = {
             {QStringLiteral("siRegion"), {QStringLiteral("Region")}, true, true},
         };
-        d.cascade = {QStringLiteral("region2"), QStringLiteral("region1")};
+        d.cascade = {QStringLiteral("region3"), QStringLiteral("region2"),
+                     QStringLiteral("region1")};
         t.push_back(std::move(d));
     }
     {
@@ -876,6 +879,59 @@ std::vector<TableDef> buildTables() {
              {QStringLiteral("Kod0"), QStringLiteral("MonthName")},
              true,
              false},
+        };
+        t.push_back(std::move(d));
+    }
+    {
+        // Beside the specified tables: the hourly year an imported weather file brought (EPW,
+        // PVGIS typical year), one row per region, its hours in region4. The file's clock: its
+        // offset from universal time, hours, and the site's longitude, degrees east; Years the
+        // calendar years its hours were taken from ("2019", "2005-2020").
+        TableDef d;
+        d.name = QStringLiteral("region3");
+        d.fileName = QStringLiteral("region3.db");
+        d.keyKind = KeyKind::AutoInc;
+        d.master = QStringLiteral("region0");
+        d.defaultIndex = QStringLiteral("Kod0");
+        d.columns = {
+            {QStringLiteral("Kod"), ColType::AutoInc, 0, false},
+            {QStringLiteral("Kod0"), ColType::Integer, 0, false},
+            {QStringLiteral("Source"), ColType::Text, 100, false},
+            {QStringLiteral("Years"), ColType::Text, 30, false},
+            {QStringLiteral("UtcOffset"), ColType::Number, 0, false},
+            {QStringLiteral("Longitude"), ColType::Number, 0, false},
+        };
+        d.indexes = {
+            {QStringLiteral("Kod0"), {QStringLiteral("Kod0")}, true, true},
+        };
+        d.cascade = {QStringLiteral("region4")};
+        t.push_back(std::move(d));
+    }
+    {
+        // The hours of a region3 year in the file's order: Clock the middle of the hour, hours
+        // of the file's clock; global and diffuse horizontal and beam normal irradiation over
+        // the hour, W*h/m2 (diffuse and beam empty where the file lacks them); the air
+        // temperature, degrees C.
+        TableDef d;
+        d.name = QStringLiteral("region4");
+        d.fileName = QStringLiteral("region4.db");
+        d.keyKind = KeyKind::AutoInc;
+        d.master = QStringLiteral("region3");
+        d.defaultIndex = QStringLiteral("Kod0");
+        d.columns = {
+            {QStringLiteral("Kod"), ColType::AutoInc, 0, false},
+            {QStringLiteral("Kod0"), ColType::Integer, 0, false},
+            {QStringLiteral("Year"), ColType::Integer, 0, false},
+            {QStringLiteral("Month"), ColType::Integer, 0, false},
+            {QStringLiteral("Day"), ColType::Integer, 0, false},
+            {QStringLiteral("Clock"), ColType::Number, 0, false},
+            {QStringLiteral("Ghi"), ColType::Number, 0, false},
+            {QStringLiteral("Dhi"), ColType::Number, 0, false},
+            {QStringLiteral("Dni"), ColType::Number, 0, false},
+            {QStringLiteral("T"), ColType::Number, 0, false},
+        };
+        d.indexes = {
+            {QStringLiteral("Kod0"), {QStringLiteral("Kod0")}, false, true},
         };
         t.push_back(std::move(d));
     }
@@ -1886,6 +1942,10 @@ void applyRanges(std::vector<TableDef>& tables) {
         {"region2", {"H"}, &kDailyRadiationRange},
         {"region2", {"Kd"}, &kFractionRange},
         {"region2", {"Kh"}, &kPlaneCorrectionRange},
+        {"region3", {"UtcOffset"}, &kTimeZoneRange},
+        {"region3", {"Longitude"}, &kLongitudeRange},
+        {"region4", {"Ghi", "Dhi", "Dni"}, &kHourlyRadiationRange},
+        {"region4", {"T"}, &kAirTemperatureRange},
         {"sTempAB1", {"TempAB"}, &kAirTemperatureRange},
         {"proj_sunday", {"TempAB"}, &kAirTemperatureRange},
         {"ParVarDef1", {"TempAB"}, &kAirTemperatureRange},

@@ -357,6 +357,15 @@ void Store::checkAndUpgrade(bool upgrade) {
         exec(QStringLiteral("PRAGMA user_version=5"));
         tr.commit();
     }
+    if (version < 6) {
+        Transaction tr(*this);
+        for (const char* table : {"region3", "region4"})
+            for (const QString& sql : createStatements(*findTable(QString::fromLatin1(table))))
+                exec(sql);
+        exec(QStringLiteral("ALTER TABLE \"param\" ADD COLUMN \"WeatherYears\" INTEGER"));
+        exec(QStringLiteral("PRAGMA user_version=6"));
+        tr.commit();
+    }
 }
 
 void Store::exec(const QString& sql, const QVariantList& binds) {

@@ -5,6 +5,7 @@
 #include "data/data_module.h"
 #include "lib/file_read.h"
 #include "refbooks/climate_dialogs.h"
+#include "refbooks/weather_form.h"
 #include "solar/region_import.h"
 #include "solar/station_set.h"
 #include "widgets/bound_grid.h"
@@ -432,8 +433,15 @@ TsRegForm::TsRegForm(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     m_climate->setObjectName(QStringLiteral("importClimate"));
     m_station = new QPushButton(QStringLiteral("Из справочника станций..."), this);
     m_station->setObjectName(QStringLiteral("stationRegion"));
+    m_weather = new QPushButton(QStringLiteral("Погода по часам..."), this);
+    m_weather->setObjectName(QStringLiteral("weather"));
     addCommand(m_climate);
     addCommand(m_station);
+    addCommand(m_weather);
+    connect(m_weather, &QPushButton::clicked, this, [this] {
+        if (const std::unique_ptr<TWeatherForm> form = weatherForm())
+            form->exec();
+    });
     connect(m_climate, &QPushButton::clicked, this, [this] { importClimate(); });
     connect(m_station, &QPushButton::clicked, this, [this] { regionFromStation(); });
     // Under the note: whether the current region's E is the program's or the user's.
@@ -536,6 +544,25 @@ bool TsRegForm::regionFromStation() {
         c, climateSummary(c, s.city + QStringLiteral(" (") + s.id + QStringLiteral(")")),
         stationRegionName(s), m_dm.optimUgolDay(), m_prompter, this);
     return preview.exec() == QDialog::Accepted && writePreview(preview);
+}
+
+std::unique_ptr<TWeatherForm> TsRegForm::weatherForm() {
+    if (!saveEdits())
+        return nullptr;
+    View& regions = m_dm.tbl(QStringLiteral("region0"));
+    if (regions.isEmpty()) {
+        m_prompter.error(QStringLiteral("В справочнике нет регионов: добавьте регион или "
+                                        "импортируйте его климат."));
+        return nullptr;
+    }
+    try {
+        return std::make_unique<TWeatherForm>(m_dm.store(), m_prompter,
+                                              regions.currentKey().toLongLong(),
+                                              weatherYearCount(m_dm.store()), this);
+    } catch (const DbError& e) {
+        m_prompter.error(e.message());
+        return nullptr;
+    }
 }
 
 bool TsRegForm::tiltIsComputed() {

@@ -129,6 +129,7 @@ SES_CATALOG_FORM(TsInvZuForm)
 #undef SES_CATALOG_FORM
 
 class TClimatePreview;
+class TWeatherForm;
 
 // "Справочник регионов.": the optimal tilt is the data's own while the program computes it, so
 // its column is read-only then. A region can also come whole from a weather file or from a
@@ -146,7 +147,11 @@ public:
     // "Импорт климата..." and "Из справочника станций...": dialogs, preview, write.
     bool importClimate();
     bool regionFromStation();
+    // "Погода по часам...": the current region's weather window (null, after saying why, when
+    // there is no region to show). The caller runs it.
+    std::unique_ptr<TWeatherForm> weatherForm();
     QPushButton* climateButton() const { return m_climate; }
+    QPushButton* weatherButton() const { return m_weather; }
     QPushButton* stationButton() const { return m_station; }
     // Whether the current region's E is derived from a horizontal source or typed.
     QString sourceText() const;
@@ -159,6 +164,7 @@ protected:
 private:
     QPushButton* m_climate = nullptr;
     QPushButton* m_station = nullptr;
+    QPushButton* m_weather = nullptr;
     QLabel* m_source = nullptr;
     int m_sourceListener = -1;
 };

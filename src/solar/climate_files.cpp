@@ -186,7 +186,7 @@ struct Hourly {
     // clock: the middle of the hour the values stand for, hours of the file's clock.
     template <typename Where>
     void add(int m, int day, int hour, double clock, double g, double t, std::optional<double> d,
-             const Where& where) {
+             std::optional<double> beam, int year, const Where& where) {
         auto&& slot = seen[m - 1][day - 1][hour];
         if (slot)
             refuse(where() + QStringLiteral("час %1 дня %2 месяца %3 уже был в файле.")
@@ -201,7 +201,8 @@ struct Hourly {
         ghi[m - 1] += g;
         tAll[m - 1] += t;
         ++rows[m - 1];
-        hours.push_back({m, day, clock, g, d ? std::optional<double>(std::min(*d, g)) : d});
+        hours.push_back(
+            {m, day, clock, g, d ? std::optional<double>(std::min(*d, g)) : d, t, beam, year});
     }
 
     void finish(ClimateYear& c, const QString& file, const ClimateReadOptions& o) const {
@@ -334,8 +335,18 @@ ClimateYear readEpw(const QList<QStringView>& lines, const QString& file,
             if (ok && std::isfinite(v) && v >= 0 && v < 9999)
                 d = v;
         }
+        // Field 15, the beam normal radiation, where the file has it (9999 missing).
+        std::optional<double> beam;
+        if (f.size() >= 15) {
+            bool ok = false;
+            const double v = f[14].trimmed().toDouble(&ok);
+            if (ok && std::isfinite(v) && v >= 0 && v < 9999)
+                beam = v;
+        }
+        bool yearOk = false;
+        const int year = f[0].trimmed().toInt(&yearOk);
         // The hour ending at `hour` of local standard time.
-        h.add(month, day, hour - 1, hour - 0.5, g, t, d, whereHour);
+        h.add(month, day, hour - 1, hour - 0.5, g, t, d, beam, yearOk ? year : 0, whereHour);
     }
     h.finish(c, file, o);
     return c;
@@ -356,7 +367,7 @@ ClimateYear readPvgisTmy(const QList<QStringView>& lines, const QString& file,
     c.utcOffset = 0;
     Hourly h;
     int i = 0;
-    int tCol = -1, gCol = -1, dCol = -1;
+    int tCol = -1, gCol = -1, dCol = -1, bCol = -1;
     QStringList header;
     for (; i < lines.size(); ++i) {
         const QStringView l = lines[i];
@@ -370,6 +381,7 @@ ClimateYear readPvgisTmy(const QList<QStringView>& lines, const QString& file,
             tCol = int(header.indexOf(QStringLiteral("T2m")));
             gCol = int(header.indexOf(QStringLiteral("G(h)")));
             dCol = int(header.indexOf(QStringLiteral("Gd(h)")));
+            bCol = int(header.indexOf(QStringLiteral("Gb(n)")));
             break;
         }
     }
@@ -423,7 +435,15 @@ ClimateYear readPvgisTmy(const QList<QStringView>& lines, const QString& file,
         }
         // W/m2 over one hour = W*h/m2; the time stamp (universal time) is the instant the
         // hour's values stand for.
-        h.add(month, day, hour, hour + time.mid(11, 2).toInt() / 60.0, g, t, d, whereTime);
+        std::optional<double> beam;
+        if (bCol >= 0) { // kept where it is a figure in range; the import does not need it
+            bool ok = false;
+            const double v = f[bCol].trimmed().toDouble(&ok);
+            if (ok && kHourlyRadiationRange.admits(v))
+                beam = v;
+        }
+        h.add(month, day, hour, hour + time.mid(11, 2).toInt() / 60.0, g, t, d, beam,
+              time.mid(0, 4).toInt(), whereTime);
     }
     h.finish(c, file, o);
     return c;

@@ -26,12 +26,15 @@ struct ClimateMonth {
     std::optional<double> diffuse = std::nullopt; // diffuse share, where the file gives it
 };
 
-// One hour of an hourly file, as the plane's transposition needs it.
+// One hour of an hourly file, as the plane's transposition and the kept year need it.
 struct ClimateHour {
     int month = 1, day = 1;    // of the file's calendar
     double clock = 0;          // the hour's middle, hours of the file's standard time
     double ghi = 0;            // global horizontal, W*h/m2 over the hour
     std::optional<double> dhi; // diffuse horizontal, where the file gives it
+    double temperature = 0;    // air, degrees C
+    std::optional<double> dni = std::nullopt; // beam normal, W*h/m2, where the file gives it
+    int year = 0;                             // the calendar year the row names
 };
 
 enum class ClimateFormat {

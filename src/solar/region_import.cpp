@@ -7,6 +7,7 @@
 #include "lib/prompter.h"
 #include "lib/ranges.h"
 #include "lib/tilt.h"
+#include "solar/region_weather.h"
 #include "solar/sky.h"
 
 #include <algorithm>
@@ -111,6 +112,8 @@ RegionWrite writeClimateRegion(TDataModule1& dm, Prompter& prompter, const QStri
     regions[QStringLiteral("Fi")].setFloat(*c.latitude);
     if (!regions.post() || !months.removeAll() || !sources.removeAll())
         return RegionWrite::Refused; // the guard rolls back and puts every row back
+    // The file's hours, where it has them, replace those kept before.
+    writeKeptHours(dm.store(), regions.currentKey().toLongLong(), c);
     // The measured quantity first: each month's E is derived from it as the month is written.
     const QString source = climateFormatName(c.format).left(100);
     for (int m = 0; m < 12; ++m) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <numbers>
 
 namespace ses::weather {
@@ -385,18 +386,24 @@ TagDay tagDay(double latitude, int dayOfYear, double kt, Random& random) {
 
 // ---------------------------------------------------------------- the year
 
-WeatherYear syntheticYear(const SiteMonths& site, int regionKey, int year) {
-    WeatherYear y;
+namespace {
+
+// The hours of a synthetic year's global radiation: each day's hours on the day's value from the
+// Markov chain and, with `factors`, each month's hours times its factor (held under the
+// clear-sky limit). `monthSums` gets each month's sum, W*h/m2, before the factor. The random
+// numbers drawn do not depend on the factors: the same year with and without them has the same
+// days, only scaled.
+void generateRadiation(const SiteMonths& site, int regionKey, int year,
+                       const std::array<double, kDaysInYear>& h0,
+                       const std::array<double, 12>* factors, WeatherYear& y,
+                       std::array<double, 12>* monthSums) {
     y.latitude = site.latitude;
-    y.hours.resize(kHoursInYear);
+    y.hours.assign(kHoursInYear, WeatherHour{});
     Random random(yearSeed(regionKey, year));
-
-    std::array<double, kDaysInYear> h0{}; // extraterrestrial irradiation of each day, W*h/m2
-    for (int d = 0; d < kDaysInYear; ++d)
-        h0[size_t(d)] = sky::extraterrestrialDaily(site.latitude, d + 1);
-
     std::vector<double> caps;
     std::vector<double*> values;
+    std::vector<double> dayCaps;
+    std::vector<double*> dayValues;
     // The chain starts from January's mean.
     int firstDay = 0;
     double today = -1;
@@ -416,8 +423,8 @@ WeatherYear syntheticYear(const SiteMonths& site, int regionKey, int year) {
         for (int d = firstDay; d < firstDay + days; ++d) {
             today = nextDailyClearness(matrix, today, random);
             const TagDay t = tagDay(site.latitude, d + 1, today, random);
-            std::vector<double> dayCaps;
-            std::vector<double*> dayValues;
+            dayCaps.clear();
+            dayValues.clear();
             for (int h = 0; h < 24; ++h) {
                 const double e = t.extraterrestrial[size_t(h)];
                 if (e <= 0)
@@ -432,14 +439,89 @@ WeatherYear syntheticYear(const SiteMonths& site, int regionKey, int year) {
             caps.insert(caps.end(), dayCaps.begin(), dayCaps.end());
             values.insert(values.end(), dayValues.begin(), dayValues.end());
         }
-        // The month's correction: its mean daily sum is the site's value.
-        if (target > 0)
-            scaleToTarget(values, caps, target * days);
-        else
+        double sum = 0;
+        for (const double* v : values)
+            sum += *v;
+        if (monthSums)
+            (*monthSums)[size_t(m)] = target > 0 ? sum : 0;
+        if (target <= 0)
             for (double* v : values)
                 *v = 0;
+        else if (factors)
+            scaleToTarget(values, caps, sum * (*factors)[size_t(m)]);
         firstDay += days;
     }
+}
+
+std::array<double, kDaysInYear> extraterrestrialDays(double latitude) {
+    std::array<double, kDaysInYear> h0{}; // extraterrestrial irradiation of each day, W*h/m2
+    for (int d = 0; d < kDaysInYear; ++d)
+        h0[size_t(d)] = sky::extraterrestrialDaily(latitude, d + 1);
+    return h0;
+}
+
+// The last calibrations made, for syntheticYear without one: a window switching between the
+// years of one region calibrates once.
+struct CalibrationCache {
+    struct Entry {
+        int regionKey;
+        double latitude;
+        std::array<double, 12> radiation;
+        Calibration calibration;
+    };
+    std::mutex mutex;
+    std::vector<Entry> entries; // the most recent last
+};
+
+CalibrationCache& calibrationCache() {
+    static CalibrationCache cache;
+    return cache;
+}
+
+} // namespace
+
+Calibration calibrate(const SiteMonths& site, int regionKey) {
+    const std::array<double, kDaysInYear> h0 = extraterrestrialDays(site.latitude);
+    std::array<double, 12> raw{};
+    WeatherYear y;
+    for (int k = 1; k <= kCalibrationYears; ++k) {
+        std::array<double, 12> sums{};
+        generateRadiation(site, regionKey, k, h0, nullptr, y, &sums);
+        for (size_t m = 0; m < 12; ++m)
+            raw[m] += sums[m] / kCalibrationYears;
+    }
+    Calibration c;
+    for (size_t m = 0; m < 12; ++m) {
+        const double target = std::max(0.0, site.radiation[m]) * 1000 * kMonthDays[m];
+        c.factor[m] = raw[m] > 0 ? target / raw[m] : 1;
+    }
+    return c;
+}
+
+WeatherYear syntheticYear(const SiteMonths& site, int regionKey, int year) {
+    CalibrationCache& cache = calibrationCache();
+    {
+        const std::lock_guard<std::mutex> lock(cache.mutex);
+        for (const CalibrationCache::Entry& e : cache.entries)
+            if (e.regionKey == regionKey && e.latitude == site.latitude &&
+                e.radiation == site.radiation)
+                return syntheticYear(site, regionKey, year, e.calibration);
+    }
+    const Calibration c = calibrate(site, regionKey);
+    {
+        const std::lock_guard<std::mutex> lock(cache.mutex);
+        if (cache.entries.size() >= 16)
+            cache.entries.erase(cache.entries.begin());
+        cache.entries.push_back({regionKey, site.latitude, site.radiation, c});
+    }
+    return syntheticYear(site, regionKey, year, c);
+}
+
+WeatherYear syntheticYear(const SiteMonths& site, int regionKey, int year,
+                          const Calibration& calibration) {
+    WeatherYear y;
+    const std::array<double, kDaysInYear> h0 = extraterrestrialDays(site.latitude);
+    generateRadiation(site, regionKey, year, h0, &calibration.factor, y, nullptr);
 
     // The diffuse part, each day's clearness and the air temperature.
     std::array<double, 24> share{};
@@ -498,21 +580,32 @@ std::array<double, kDaysInYear> dailySums(const WeatherYear& year) {
     return sums;
 }
 
-DullRun longestDullRun(const WeatherYear& year, double share) {
+std::vector<DullRun> dullRuns(const WeatherYear& year, double share) {
     const std::array<double, kDaysInYear> sums = dailySums(year);
     const SiteMonths means = monthlyMeans(year);
-    DullRun best, run;
+    std::vector<DullRun> runs;
+    DullRun run;
     for (int d = 0; d < kDaysInYear; ++d) {
         const double monthMean = means.radiation[size_t(monthOfDay(d))];
         if (monthMean > 0 && sums[size_t(d)] < share * monthMean) {
             if (run.days == 0)
                 run.firstDay = d;
-            if (++run.days > best.days)
-                best = run;
-        } else {
+            ++run.days;
+        } else if (run.days > 0) {
+            runs.push_back(run);
             run.days = 0;
         }
     }
+    if (run.days > 0)
+        runs.push_back(run);
+    return runs;
+}
+
+DullRun longestDullRun(const WeatherYear& year, double share) {
+    DullRun best;
+    for (const DullRun& r : dullRuns(year, share))
+        if (r.days > best.days)
+            best = r;
     return best;
 }
 

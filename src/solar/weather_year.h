@@ -18,12 +18,14 @@
 // * the air temperature by the daily course of Campbell and Norman (1998) about the month's
 //   mean, the day's range from the day's clearness by the Hargreaves relation of FAO-56.
 //
-// Two corrections keep the year on the site's figures: each day's hours are scaled so that they
-// add up to the day's value from the Markov chain, and each month's hours so that the month's
-// mean daily sum equals the site's monthly value; no hour ever exceeds the TAG clear-sky limit
-// of its clearness index. So every synthetic month has the site's mean exactly (where the
-// clear-sky limit allows it), and the years differ in how the month's days and hours are
-// spread, not in their monthly sums.
+// Two corrections keep the years on the site's figures: each day's hours are scaled so that
+// they add up to the day's value from the Markov chain, and each month's hours by one factor per
+// month, the same in every year, that corrects the generator's bias: the factor makes the mean of
+// the month over the calibration years (years 1 .. kCalibrationYears of the region, whatever the
+// number of years the program settings ask for) equal the site's value. A single year keeps the
+// month-to-month variation the chain gives it, dull months included; no hour ever exceeds the TAG
+// clear-sky limit of its clearness index (which can keep a month a little under its value where
+// the limit binds).
 
 #include <array>
 #include <cstdint>
@@ -66,10 +68,24 @@ struct SiteMonths {
 // How many synthetic years a site gets unless the program's settings say otherwise.
 inline constexpr int kDefaultSyntheticYears = 20;
 
+// The years over which the generator's bias is measured.
+inline constexpr int kCalibrationYears = 20;
+
+// Each month's factor on the hours of every synthetic year of a region: the site's monthly sum
+// over the mean of the month's sums of years 1 .. kCalibrationYears as the chain and TAG make
+// them. Costs kCalibrationYears years' radiation (about that many times a year's time).
+struct Calibration {
+    std::array<double, 12> factor{};
+};
+Calibration calibrate(const SiteMonths& site, int regionKey);
+
 // Synthetic year number `year` (1, 2, ...) of the region with key `regionKey`: the same inputs
 // give the same hours on every run (the random numbers come from Random below, not from the
-// standard library's engines and distributions).
+// standard library's engines and distributions). Without a calibration the region's is made and
+// kept for the next calls (the last few regions are kept).
 WeatherYear syntheticYear(const SiteMonths& site, int regionKey, int year);
+WeatherYear syntheticYear(const SiteMonths& site, int regionKey, int year,
+                          const Calibration& calibration);
 
 // The twelve monthly means of a year's hours (the month's mean daily global horizontal
 // irradiation, kW*h/(m2*day), and mean air temperature): a measured year's figures, from which
@@ -87,6 +103,8 @@ struct DullRun {
     int days = 0;
 };
 DullRun longestDullRun(const WeatherYear& year, double share = 1.0 / 3);
+// Every run of dull days in the order of the year.
+std::vector<DullRun> dullRuns(const WeatherYear& year, double share = 1.0 / 3);
 
 // Day of the year (0 .. 364) and month (0 .. 11) of hour `hour` of the year.
 int dayOfHour(int hour);

@@ -107,6 +107,7 @@ const std::vector<WindowInfo>& windowTable() {
          44},
         {QStringLiteral("TsPeremFm"), QStringLiteral("Справочник аккумуляторных перемычек."), 9},
         {QStringLiteral("TsRegForm"), QStringLiteral("Справочник регионов."), 15},
+        {QStringLiteral("TWeatherForm"), QStringLiteral("Погода по часам."), 97},
         {QStringLiteral("TControlF"), QStringLiteral("Контроллеры заряда."), 39},
         {QStringLiteral("TNagrDopF"),
          QStringLiteral("Общая нагрузка солнечной электростанции по месяцам."), 84},

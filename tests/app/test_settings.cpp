@@ -20,6 +20,15 @@ TEST_F(SettingsTest, NullColumnsReadAsTheirDefaults) {
 
     ASSERT_TRUE(add(param, {{"SutGr_Pmax_Time", "5"}, {"OptimUgolDay", "3"}}));
     EXPECT_EQ(readSettings(param), (ProgramSettings{30, 5, 1, 0, 0, 3}));
+
+    // The synthetic weather years: 20 unless a count of 1 .. 100 is kept.
+    const std::pair<int, int> years[] = {{50, 50}, {0, 20}, {101, 20}, {1, 1}};
+    for (const auto& [kept, read] : years) {
+        ProgramSettings s;
+        s.weatherYears = kept;
+        ASSERT_TRUE(writeSettings(param, s));
+        EXPECT_EQ(readSettings(param).weatherYears, read) << kept;
+    }
 }
 
 TEST_F(SettingsTest, FirstSaveCreatesTheRowLaterSavesRewriteIt) {

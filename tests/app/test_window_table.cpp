@@ -24,6 +24,7 @@
 #include "load/ui/sut_gr_dop_form.h"
 #include "refbooks/catalog_form.h"
 #include "refbooks/temp_ab_form.h"
+#include "refbooks/weather_form.h"
 #include "reports/ui/com_shem_form.h"
 #include "reports/ui/com_spec_form.h"
 #include "reports/ui/shema_form.h"
@@ -117,6 +118,10 @@ const Window kWindows[] = {
     {"TsPeremFm", "Справочник аккумуляторных перемычек.", 9, make<TsPeremFm>()},
     {"TsMCForm", "Справочник коннекторов.", 10, make<TsMCForm>()},
     {"TsRegForm", "Справочник регионов.", 15, make<TsRegForm>()},
+    {"TWeatherForm", "Погода по часам.", 97,
+     [](TDataModule1& dm, Prompter& p) -> std::unique_ptr<QWidget> {
+         return std::make_unique<TWeatherForm>(dm.store(), p, 0, 20);
+     }},
     {"TsKtempFm", "Справочник температурного коэффициента эксплуатации АБ.", 17, make<TsKtempFm>()},
     {"TsAKBZarF", "Справочник напряжений аккумуляторных батарей.", 19, make<TsAKBZarF>()},
     {"TsInvZuForm", "Справочник инверторов с зарядными устройствами.", 93, make<TsInvZuForm>()},

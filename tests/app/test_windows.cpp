@@ -1278,6 +1278,8 @@ TEST(ScreenTour, WritesAPictureOfEveryWindow) {
                              "TComParVarF-2",
                              "TsRegForm-import",
                              "TsRegForm-stations",
+                             "TWeatherForm",
+                             "TWeatherForm-synthetic",
                              "TTablAKBF",
                              "TAKBFiltF",
                              "TFilterFm",

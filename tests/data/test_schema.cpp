@@ -15,11 +15,11 @@ QString columnList(const char* table) {
 }
 
 TEST(Schema, HoldsEveryTableOnce) {
-    EXPECT_EQ(allTables().size(), 75u);
+    EXPECT_EQ(allTables().size(), 77u);
     QSet<QString> names;
     for (const auto& t : allTables())
         names.insert(t.name.toLower());
-    EXPECT_EQ(names.size(), 75);
+    EXPECT_EQ(names.size(), 77);
 }
 
 TEST(Schema, ColumnsOfTablesThatDifferFromTheirTwins) {
@@ -38,7 +38,8 @@ TEST(Schema, ColumnsOfTablesThatDifferFromTheirTwins) {
         {"sSun_day", "Kod integer, MonthName text(20), Voshod10 number, Zakat10 number"},
         {"param", "SutGr_Pnom_Time integer, SutGr_Pmax_Time integer, KproizTable integer, "
                   "Score_Isp integer, OptimUgolRejim integer, OptimUgolDay integer, "
-                  "SunDayRejim integer, ExportSilent integer, ExportDir memo, ExportType text(4)"},
+                  "SunDayRejim integer, ExportSilent integer, ExportDir memo, ExportType text(4), "
+                  "WeatherYears integer"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(columnList(c.table), QString::fromUtf8(c.columns)) << c.table;

@@ -289,8 +289,8 @@ TEST_F(StoreTest, ListenersHearMovesDataAndStateChanges) {
 
 // A database of an older layout opens upgraded in place, its rows kept: layout 1 had no
 // horizontal sources, layout 2 neither their hourly correction nor the day-light setting,
-// layout 3 no export settings, layout 4 not the document type chosen last. Reading it without
-// writing leaves it as it is.
+// layout 3 no export settings, layout 4 not the document type chosen last, layout 5 no kept hours
+// of a weather file. Reading it without writing leaves it as it is.
 TEST_F(StoreTest, AnOlderLayoutIsUpgradedInPlace) {
     struct Case {
         int version;
@@ -305,13 +305,14 @@ TEST_F(StoreTest, AnOlderLayoutIsUpgradedInPlace) {
                                  "SunDayRejim) не совпадают с описанием (SutGr_Pnom_Time, "
                                  "SutGr_Pmax_Time, KproizTable, Score_Isp, OptimUgolRejim, "
                                  "OptimUgolDay, SunDayRejim, ExportSilent, ExportDir, "
-                                 "ExportType)."},
+                                 "ExportType, WeatherYears)."},
                          Case{4, "поля таблицы \"param\" (SutGr_Pnom_Time, SutGr_Pmax_Time, "
                                  "KproizTable, Score_Isp, OptimUgolRejim, OptimUgolDay, "
                                  "SunDayRejim, ExportSilent, ExportDir) не совпадают с описанием "
                                  "(SutGr_Pnom_Time, SutGr_Pmax_Time, KproizTable, Score_Isp, "
                                  "OptimUgolRejim, OptimUgolDay, SunDayRejim, ExportSilent, "
-                                 "ExportDir, ExportType)."}}) {
+                                 "ExportDir, ExportType, WeatherYears)."},
+                         Case{5, "нет таблицы \"region3\"."}}) {
         SCOPED_TRACE(c.version);
         reopen();
         ASSERT_TRUE(add(tbl("region0"), {{"Region", "Старый"}, {"Fi", "55"}}));
@@ -326,7 +327,11 @@ TEST_F(StoreTest, AnOlderLayoutIsUpgradedInPlace) {
             store->exec(QStringLiteral("ALTER TABLE param DROP COLUMN ExportSilent"));
             store->exec(QStringLiteral("ALTER TABLE param DROP COLUMN ExportDir"));
         }
-        store->exec(QStringLiteral("ALTER TABLE param DROP COLUMN ExportType"));
+        if (c.version < 5)
+            store->exec(QStringLiteral("ALTER TABLE param DROP COLUMN ExportType"));
+        store->exec(QStringLiteral("DROP TABLE region4"));
+        store->exec(QStringLiteral("DROP TABLE region3"));
+        store->exec(QStringLiteral("ALTER TABLE param DROP COLUMN WeatherYears"));
         store->exec(QStringLiteral("PRAGMA user_version=%1").arg(c.version));
         store.reset();
         {

@@ -3,13 +3,17 @@
 
 #include "../data/fixture.h"
 
+#include "document/recording_report_writer.h"
 #include "lib/numbers.h"
 #include "refbooks/catalog_form.h"
 #include "refbooks/climate_dialogs.h"
+#include "refbooks/weather_form.h"
 #include "solar/station_set.h"
 #include "widgets/bound_grid.h"
 #include "widgets/view_model.h"
 
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -73,6 +77,76 @@ TEST_F(RegionClimateFormTest, PreviewOfARealFileThenWritten) {
     EXPECT_TRUE(form.sourceText().contains("введена вручную")) << form.sourceText().toStdString();
     ASSERT_TRUE(regions.locate("Region", QStringLiteral("Пьемонт")));
     EXPECT_TRUE(eReadOnly());
+}
+
+// "Погода по часам...": the measured year of an imported file first, then the synthetic years
+// of the settings; the months against the region's figures, the dull runs, the report. A region
+// typed by hand (no horizontal radiation, no hours) has no year to show, said so.
+TEST_F(RegionClimateFormTest, WeatherWindowShowsMeasuredAndSyntheticYears) {
+    TsRegForm form(*dm, prompter);
+    EXPECT_EQ(form.weatherButton()->text(), "Погода по часам...");
+    const auto preview =
+        form.climatePreview(QStringLiteral(CLIMATE_SAMPLES "/tmy_45.000_8.000_2005_2023.epw"));
+    ASSERT_TRUE(preview);
+    preview->nameField()->setText(QStringLiteral("Пьемонт"));
+    ASSERT_TRUE(form.writePreview(*preview));
+    ASSERT_TRUE(tbl("region0").locate("Region", QStringLiteral("Пьемонт")));
+
+    std::unique_ptr<TWeatherForm> w = form.weatherForm();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), "Погода по часам.");
+    QList<int> years{0};
+    for (int k = 1; k <= 20; ++k)
+        years << k;
+    EXPECT_EQ(w->offeredYears(), years);
+    EXPECT_EQ(w->shownYear(), 0);
+    std::vector<QStringList> rows = w->monthRows();
+    ASSERT_EQ(rows.size(), 14u);
+    EXPECT_EQ(rows[12][0], "декабрь");
+    EXPECT_EQ(rows[12][1], "1,49"); // the file's December, as the preview showed it
+    EXPECT_EQ(rows[12][2], "1,49");
+    EXPECT_EQ(rows[13][0], "за год");
+    const auto* table = w->findChild<QTableWidget*>(QStringLiteral("months"));
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->item(11, 1)->text(), "1,49");
+    EXPECT_TRUE(table->item(11, 1)->textAlignment() & Qt::AlignRight);
+    const int measuredRun = w->figures().dullest.empty() ? 0 : w->figures().dullest[0].days;
+    EXPECT_GE(measuredRun, 1);
+    EXPECT_TRUE(w->dullRunLines().value(1).startsWith("1. "))
+        << w->dullRunLines().join('|').toStdString();
+
+    // A synthetic year varies about the region's figures.
+    ASSERT_TRUE(w->showYear(3));
+    EXPECT_TRUE(
+        w->findChild<QLabel*>(QStringLiteral("note"))->text().contains("синтетический год 3"));
+    rows = w->monthRows();
+    double spread = 0;
+    for (int m = 1; m <= 12; ++m)
+        spread = std::max(spread, std::abs(parseNumber(rows[size_t(m)][3]).value_or(0)));
+    EXPECT_GT(spread, 1); // per cent: some month of the year off the region's mean
+    EXPECT_LT(spread, 60);
+
+    RecordingReportWriter report;
+    w->writeReport(report);
+    EXPECT_EQ(report.summary().mid(0, 3),
+              QStringList({"open", "title: Погода по часам.\r\r",
+                           "text: Регион \"Пьемонт\", синтетический год 3.\r"}));
+    EXPECT_TRUE(report.summary().contains("grid 14x6")) << report.summary().join('|').toStdString();
+    EXPECT_EQ(report.summary().filter("picture").size(), 2);
+
+    EXPECT_FALSE(w->showYear(21));
+    EXPECT_TRUE(prompter.last().contains("Синтетического года 21 нет"))
+        << prompter.last().toStdString();
+    EXPECT_EQ(w->shownYear(), 3);
+
+    ASSERT_TRUE(add(tbl("region0"), {{"Region", "Ручной"}, {"Fi", "50"}}));
+    w = form.weatherForm();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->offeredYears().isEmpty());
+    EXPECT_TRUE(w->findChild<QLabel*>(QStringLiteral("note"))
+                    ->text()
+                    .contains("нет радиации на горизонтальную"));
+    EXPECT_FALSE(w->findChild<QPushButton*>(QStringLiteral("export"))->isEnabled());
 }
 
 TEST_F(RegionClimateFormTest, BadFileAndMissingLatitudeAreToldAndWriteNothing) {

@@ -1,16 +1,19 @@
 // Regions from the station set and from climate files written into the region catalog.
 
+#include "data/catalog_csv.h"
 #include "data/fixture.h"
 #include "hourly_plane.h"
 #include "lib/months.h"
 #include "lib/numbers.h"
 #include "lib/tilt.h"
 #include "solar/region_import.h"
+#include "solar/region_weather.h"
 #include "solar/sky.h"
 #include "solar/station_set.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <map>
 
@@ -175,6 +178,77 @@ TEST_F(RegionWriteTest, RefusalsWriteNothing) {
     EXPECT_TRUE(tbl("region0").isEmpty());
 }
 
+// An hourly file's hours go with its region in the import's transaction: 8 760 of them with
+// the file's clock and years; a re-import replaces them (a monthly source leaves none), and
+// deleting the region deletes them, not another region's.
+TEST_F(RegionWriteTest, HourlyYearKeptReplacedAndDeletedWithItsRegion) {
+    QFile f(QStringLiteral(CLIMATE_SAMPLES "/tmy_45.000_8.000_2005_2023.epw"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const ClimateRead read = readClimateFile(f.readAll(), QStringLiteral("tmy.epw"));
+    ASSERT_TRUE(read.data);
+    const ClimateYear& c = *read.data;
+    const auto count = [&](const char* table) {
+        QSqlQuery q = store->select(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
+        return q.next() ? q.value(0).toInt() : -1;
+    };
+    ASSERT_EQ(writeClimateRegion(*dm, prompter, QStringLiteral("Пьемонт"), c),
+              RegionWrite::Written);
+    ASSERT_EQ(writeClimateRegion(*dm, prompter, QStringLiteral("Пьемонт 2"), c),
+              RegionWrite::Written);
+    EXPECT_EQ(count("region3"), 2);
+    EXPECT_EQ(count("region4"), 2 * 8760);
+    const qint64 kod = *regionKeyByName(*store, QStringLiteral("Пьемонт"));
+    const std::optional<KeptHours> kept = readKeptHours(*store, kod);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->hours.size(), 8760u);
+    EXPECT_EQ(kept->utcOffset.value_or(-99), 1.0);
+    EXPECT_EQ(kept->longitude.value_or(-99), 8.0);
+    EXPECT_EQ(kept->years, "2006-2020"); // the years the typical year's months come from
+    // Hour by hour as the file has them: the year's monthly means are the region's source.
+    int beam = 0;
+    for (size_t i = 0; i < c.hours.size(); ++i) {
+        ASSERT_EQ(kept->hours[i].ghi, c.hours[i].ghi) << i;
+        ASSERT_EQ(kept->hours[i].dhi, c.hours[i].dhi) << i;
+        ASSERT_EQ(kept->hours[i].temperature, c.hours[i].temperature) << i;
+        ASSERT_EQ(kept->hours[i].dni, c.hours[i].dni) << i;
+        beam += kept->hours[i].dni.has_value() && *kept->hours[i].dni > 0;
+    }
+    EXPECT_GT(beam, 2000);
+    const weather::SiteMonths means = weather::monthlyMeans(keptWeatherYear(*kept, 45));
+    for (size_t m = 0; m < 12; ++m) {
+        EXPECT_NEAR(means.radiation[m], c.months[m].radiation, 1e-9) << m;
+        EXPECT_NEAR(means.temperature[m], c.months[m].temperature, 1e-9) << m;
+    }
+
+    prompter.answer(true);
+    ASSERT_EQ(writeClimateRegion(*dm, prompter, QStringLiteral("Пьемонт"), c),
+              RegionWrite::Written);
+    EXPECT_EQ(count("region4"), 2 * 8760);
+    prompter.answer(true);
+    ASSERT_EQ(writeClimateRegion(*dm, prompter, QStringLiteral("Пьемонт"), climate(45, 2)),
+              RegionWrite::Written);
+    EXPECT_FALSE(hasKeptHours(*store, kod));
+    EXPECT_EQ(count("region4"), 8760);
+
+    View& regions = tbl("region0");
+    ASSERT_TRUE(regions.locate("Region", QStringLiteral("Пьемонт 2")));
+    ASSERT_TRUE(regions.remove());
+    EXPECT_EQ(count("region3"), 0);
+    EXPECT_EQ(count("region4"), 0);
+
+    // Replacing the whole catalog from CSV (which holds no hours) leaves no hours without their
+    // region.
+    ASSERT_EQ(writeClimateRegion(*dm, prompter, QStringLiteral("Пьемонт 3"), c),
+              RegionWrite::Written);
+    const CatalogDef* catalog = findCatalog(QStringLiteral("TsRegForm"));
+    ASSERT_TRUE(catalog);
+    QTemporaryDir csv;
+    exportCatalog(*dm, *catalog, csv.path());
+    EXPECT_TRUE(importCatalog(*dm, *catalog, csv.path(), ImportMode::Replace).ok());
+    EXPECT_EQ(count("region3"), 0);
+    EXPECT_EQ(count("region4"), 0);
+}
+
 struct ToolRun {
     int code;
     QString out, err;
@@ -278,6 +352,75 @@ TEST(DataToolClimate, StoredPlaneValueOfAnHourlyYearIsItsHourlyTransposition) {
         const double hourly =
             test::hourlyPlaneYear(bytes, typed, temperature).plane[11] / 31 / 1000;
         EXPECT_NEAR(months[QStringLiteral("P")].asFloat() / hourly, 1, 0.05) << b;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The data tool's weather of a region: the measured year of an imported file by default, a
+// synthetic one by number, the hours as CSV; every bad request refused in words.
+TEST(DataToolWeather, PrintsTheYearAndWritesItsHours) {
+    test::ensureApp();
+    QTemporaryDir tmp;
+    const QString dir = tmp.path() + "/Data";
+    ASSERT_EQ(runTool({"init", dir}).code, 0);
+    const QString epw = QStringLiteral(CLIMATE_SAMPLES "/tmy_45.000_8.000_2005_2023.epw");
+    ASSERT_EQ(runTool({"import-climate", dir, epw, "--name", "Пьемонт"}).code, 0);
+
+    ToolRun r = runTool({"weather", dir, "--region", "Пьемонт"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("Регион \"Пьемонт\", измеренный год (EPW")) << r.out.toStdString();
+    // The measured year's months are the region's source: no deviation but the rounding.
+    EXPECT_TRUE(
+        r.out.contains(QRegularExpression("\nиюль\t[0-9]+,[0-9]{2}\t[0-9]+,[0-9]{2}\t-?0,[01]\t")))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("Самые длинные серии пасмурных дней")) << r.out.toStdString();
+
+    const QString csv = tmp.path() + "/часы.csv";
+    r = runTool({"weather", dir, "--region", "Пьемонт", "--year", "3", "--hours", csv});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("синтетический год 3")) << r.out.toStdString();
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 8761);
+    EXPECT_TRUE(lines[0].startsWith("месяц,день,час,")) << lines[0].toStdString();
+    EXPECT_EQ(lines[1].left(6), "1,1,0,");
+    EXPECT_TRUE(lines[8760].startsWith("12,31,23,")) << lines[8760].toStdString();
+    double sum = 0;
+    for (int i = 1; i < lines.size(); ++i) {
+        const QStringList cells = lines[i].split(',');
+        ASSERT_EQ(cells.size(), 6) << i;
+        sum += cells[3].toDouble();
+    }
+    EXPECT_GT(sum / 1000, 1000); // kW*h/m2 a year at 45 degrees north
+    EXPECT_LT(sum / 1000, 2000);
+
+    // A starter region has no measured year: its first synthetic one is shown.
+    r = runTool({"weather", dir, "--region", "Москва"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("синтетический год 1")) << r.out.toStdString();
+
+    const struct {
+        QStringList args;
+        int code;
+        const char* said;
+    } refusals[] = {
+        {{"weather", dir}, 2, "Укажите регион"},
+        {{"weather", dir, "--region", "Нигде"}, 1, "Региона \"Нигде\" нет"},
+        {{"weather", dir, "--region", "Москва", "--year", "0"}, 1, "нет измеренного года"},
+        {{"weather", dir, "--region", "Пьемонт", "--year", "21"}, 2, "от 1 до 20"},
+        {{"weather", dir, "--region", "Пьемонт", "--year", "два"}, 2, "некорректное значение"},
+        {{"weather", dir, "--region", "Пьемонт", "--hours", tmp.path() + "/нет/часы.csv"},
+         1,
+         "Не удалось записать файл"},
+    };
+    for (const auto& c : refusals) {
+        r = runTool(c.args);
+        EXPECT_EQ(r.code, c.code) << c.said;
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.said))) << r.err.toStdString();
     }
 }
 

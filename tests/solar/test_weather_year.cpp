@@ -145,8 +145,9 @@ TEST(WeatherYear, TagHoursFollowTheAutoregression) {
     EXPECT_NEAR(tagAutocorrelation(0.3), 0.38 + 0.06 * std::cos(-0.28), 1e-12);
 }
 
-// A site spanning the library's classes (monthly clearness about 0,25 to 0,65): over 40
-// synthetic years every month has the site's mean, each day's clearness keeps the lag-one
+// A site spanning the library's classes (monthly clearness about 0,25 to 0,65): over the 20
+// calibration years every month has the site's mean, over 40 years each day's clearness keeps
+// the lag-one
 // autocorrelation of its month's matrix, every hour stays within the clear-sky limit, the
 // diffuse part within the global and the air temperature averages to the month's mean.
 TEST(WeatherYear, SyntheticYearsKeepTheSitesFiguresAndTheChainsPersistence) {
@@ -167,7 +168,8 @@ TEST(WeatherYear, SyntheticYearsKeepTheSitesFiguresAndTheChainsPersistence) {
         ASSERT_EQ(y.hours.size(), size_t(kHoursInYear));
         const SiteMonths means = monthlyMeans(y);
         for (size_t m = 0; m < 12; ++m) {
-            monthSum[m] += means.radiation[m] / kYears;
+            if (yr <= kCalibrationYears)
+                monthSum[m] += means.radiation[m] / kCalibrationYears;
             EXPECT_NEAR(means.temperature[m], site.temperature[m], 1e-9);
         }
         for (int d = 0; d < kDaysInYear; ++d) {
@@ -212,15 +214,27 @@ TEST(WeatherYear, DeterministicFromRegionAndYear) {
         sameYear += a.hours[i].ghi > 0 && a.hours[i].ghi == otherYear.hours[i].ghi;
         sameRegion += a.hours[i].ghi > 0 && a.hours[i].ghi == otherRegion.hours[i].ghi;
     }
-    EXPECT_EQ(sameYear, 0);
-    EXPECT_EQ(sameRegion, 0);
+    // Only an hour held at the clear-sky limit (the same in every year) may repeat.
+    EXPECT_LE(sameYear, 5);
+    EXPECT_LE(sameRegion, 5);
+
+    // The calibration is the region's own, whatever number of years is asked for.
+    const Calibration c = calibrate(site, 42);
+    const WeatherYear again = syntheticYear(site, 42, 3, c);
+    for (size_t i = 0; i < a.hours.size(); ++i)
+        ASSERT_EQ(a.hours[i].ghi, again.hours[i].ghi) << i;
 
     const SiteMonths twinInput = monthlyMeans(a);
-    const SiteMonths twin = monthlyMeans(syntheticYear(twinInput, 42, 1));
-    for (size_t m = 0; m < 12; ++m) {
-        EXPECT_NEAR(twin.radiation[m], site.radiation[m], 0.005 * site.radiation[m]);
-        EXPECT_NEAR(twin.temperature[m], site.temperature[m], 1e-9);
+    std::array<double, 12> twin{};
+    for (int yr = 1; yr <= kCalibrationYears; ++yr) {
+        const SiteMonths t = monthlyMeans(syntheticYear(twinInput, 42, yr));
+        for (size_t m = 0; m < 12; ++m) {
+            twin[m] += t.radiation[m] / kCalibrationYears;
+            EXPECT_NEAR(t.temperature[m], twinInput.temperature[m], 1e-9);
+        }
     }
+    for (size_t m = 0; m < 12; ++m)
+        EXPECT_NEAR(twin[m], twinInput.radiation[m], 0.01 * twinInput.radiation[m]);
 }
 
 // The polar night: a month without radiation stays dark, its temperature still the month's.
@@ -229,12 +243,16 @@ TEST(WeatherYear, PolarNightStaysDark) {
     site.latitude = 68.97; // Мурманск: 0,00 in January and December
     site.radiation = {0, 0.6, 2.0, 3.6, 4.5, 4.9, 4.5, 3.0, 1.6, 0.6, 0.1, 0};
     site.temperature.fill(-5);
-    const WeatherYear y = syntheticYear(site, 1, 1);
-    const SiteMonths means = monthlyMeans(y);
-    EXPECT_EQ(means.radiation[0], 0);
-    EXPECT_EQ(means.radiation[11], 0);
-    EXPECT_NEAR(means.radiation[10], 0.1, 0.002);
-    EXPECT_NEAR(means.radiation[5], 4.9, 0.01);
+    std::array<double, 12> means{};
+    for (int yr = 1; yr <= kCalibrationYears; ++yr) {
+        const SiteMonths m = monthlyMeans(syntheticYear(site, 1, yr));
+        EXPECT_EQ(m.radiation[0], 0);
+        EXPECT_EQ(m.radiation[11], 0);
+        for (size_t k = 0; k < 12; ++k)
+            means[k] += m.radiation[k] / kCalibrationYears;
+    }
+    EXPECT_NEAR(means[10], 0.1, 0.002);
+    EXPECT_NEAR(means[5], 4.9, 0.02);
 }
 
 // Every starter region (data/region0.csv, the horizontal radiation of data/region2.csv and the
@@ -287,6 +305,54 @@ TEST(WeatherYear, StarterRegionsKeepTheirMonthlyRadiation) {
     RecordProperty("worst_month_deviation", QString::number(worst).toStdString());
 }
 
+// Single years vary as the chain makes them: the month's mean of one year is not the site's, a
+// dull month happens. The spread between years is of the order measured for global horizontal
+// radiation: a coefficient of variation of the year's sum of a few per cent and of a month's sum
+// several times that, most in the dull months (Gueymard and Wilcox 2011, "Assessment of spatial
+// and temporal variability in the US solar resource from radiometric measurements and
+// predictions from models using ground-based or satellite data", Solar Energy 85(5), 1068-1084:
+// interannual coefficients of variation of annual GHI mostly 2 to 5 %).
+TEST(WeatherYear, SingleYearsVaryBetweenYears) {
+    SiteMonths site;
+    site.latitude = 55.75;
+    site.radiation = {0.6, 1.4, 2.6, 3.8, 5.2, 5.6, 5.4, 4.3, 2.8, 1.4, 0.7, 0.4};
+    site.temperature = {-7, -6, -1, 6, 13, 17, 19, 17, 11, 5, -1, -5};
+    constexpr int kYears = 40;
+    std::array<std::vector<double>, 12> months;
+    std::vector<double> years;
+    for (int yr = 1; yr <= kYears; ++yr) {
+        const WeatherYear y = syntheticYear(site, 77, yr);
+        const SiteMonths m = monthlyMeans(y);
+        double sum = 0;
+        for (size_t k = 0; k < 12; ++k) {
+            months[k].push_back(m.radiation[k]);
+            sum += m.radiation[k] * kMonthDays[k];
+        }
+        years.push_back(sum);
+    }
+    const auto cv = [](const std::vector<double>& v) {
+        double mean = 0, var = 0;
+        for (double x : v)
+            mean += x / double(v.size());
+        for (double x : v)
+            var += (x - mean) * (x - mean) / double(v.size() - 1);
+        return std::sqrt(var) / mean;
+    };
+    double lowest = 1;
+    for (size_t k = 0; k < 12; ++k) {
+        const double c = cv(months[k]);
+        EXPECT_GT(c, 0.02) << "month " << k + 1;
+        EXPECT_LT(c, 0.30) << "month " << k + 1;
+        lowest = std::min(lowest, *std::min_element(months[k].begin(), months[k].end()) /
+                                      site.radiation[k]);
+    }
+    const double yearCv = cv(years);
+    EXPECT_GT(yearCv, 0.005);
+    EXPECT_LT(yearCv, 0.06);
+    EXPECT_LT(lowest, 0.85); // some month of some year well under the site's mean
+    RecordProperty("year_cv", QString::number(yearCv).toStdString());
+}
+
 // The longest dull run: days under a third of their month's mean, the earliest of equal runs; a
 // month without radiation has none.
 TEST(WeatherYear, LongestDullRun) {
@@ -300,6 +366,11 @@ TEST(WeatherYear, LongestDullRun) {
     const DullRun run = longestDullRun(y);
     EXPECT_EQ(run.firstDay, 40);
     EXPECT_EQ(run.days, 3);
+    const std::vector<DullRun> runs = dullRuns(y);
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[1].firstDay, 100);
+    EXPECT_EQ(runs[2].firstDay, 200);
+    EXPECT_EQ(runs[2].days, 1);
     setDay(203, 1.05); // not under a third of July's mean (2,9)
     EXPECT_EQ(longestDullRun(y).days, 3);
     for (int d : {201, 202, 203})
@@ -308,10 +379,10 @@ TEST(WeatherYear, LongestDullRun) {
     EXPECT_EQ(longestDullRun(y).days, 4);
 }
 
-// The bundled typical year (45 N, 8 E) and its synthetic twins: each twin has the measured
-// year's monthly sums. The longest runs of days under a third of the month's mean are recorded
-// for the comparison (at the time of writing: 4 days in the file, 1 to 4 in 20 twins, 2 the
-// median; the Markov library is built from many climates and the file is one site's).
+// The bundled typical year (45 N, 8 E) and its synthetic twins: over the 20 twins each month
+// has the measured year's mean. The longest runs of days under a third of the month's mean are
+// recorded for the comparison (the Markov library is built from many climates and the file is
+// one site's).
 TEST(WeatherYear, SyntheticTwinOfTheBundledTypicalYear) {
     QFile f(QStringLiteral(CLIMATE_SAMPLES "/tmy_45.000_8.000_2005_2023.epw"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -335,13 +406,16 @@ TEST(WeatherYear, SyntheticTwinOfTheBundledTypicalYear) {
         EXPECT_NEAR(means.radiation[m], c.months[m].radiation, 1e-6);
     const int measuredRun = longestDullRun(measured).days;
     std::vector<int> twinRuns;
+    std::array<double, 12> twinMeans{};
     for (int yr = 1; yr <= 20; ++yr) {
         const WeatherYear twin = syntheticYear(means, 0, yr);
         const SiteMonths t = monthlyMeans(twin);
         for (size_t m = 0; m < 12; ++m)
-            EXPECT_NEAR(t.radiation[m], means.radiation[m], 0.005 * means.radiation[m]);
+            twinMeans[m] += t.radiation[m] / 20;
         twinRuns.push_back(longestDullRun(twin).days);
     }
+    for (size_t m = 0; m < 12; ++m)
+        EXPECT_NEAR(twinMeans[m], means.radiation[m], 0.02 * means.radiation[m]) << m + 1;
     std::sort(twinRuns.begin(), twinRuns.end());
     QStringList runs;
     for (int r : twinRuns)

@@ -140,13 +140,30 @@ TParamFrm::TParamFrm(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     reportsDir->setContentsMargins(20, 0, 0, 0);
     exportLayout->addWidget(reportsDir);
 
+    auto* weatherBox = new QGroupBox(QStringLiteral(" Погода по часам "), this);
+    m_weatherYears = new QComboBox(weatherBox);
+    m_weatherYears->setObjectName(QStringLiteral("WeatherYears"));
+    for (const int n : {1, 2, 3, 5, 10, 20, 30, 50, kMaxWeatherYears})
+        m_weatherYears->addItem(QString::number(n), n);
+    auto* yearsLabel =
+        new QLabel(QStringLiteral("Число синтетических лет погоды региона:"), weatherBox);
+    yearsLabel->setBuddy(m_weatherYears);
+    auto* weatherLayout = new QHBoxLayout(weatherBox);
+    weatherLayout->addWidget(yearsLabel);
+    weatherLayout->addWidget(m_weatherYears);
+    weatherLayout->addStretch(1);
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(loadBox);
     layout->addWidget(kproizBox);
-    layout->addWidget(currentBox);
     layout->addWidget(tiltBox);
-    layout->addWidget(sunBox);
+    // Two groups of two options side by side: the dialog stays within the screen's height.
+    auto* optionsRow = new QHBoxLayout;
+    optionsRow->addWidget(currentBox);
+    optionsRow->addWidget(sunBox);
+    layout->addLayout(optionsRow);
     layout->addWidget(exportBox);
+    layout->addWidget(weatherBox);
     layout->addStretch(1);
     layout->addLayout(makeDialogButtons(this, info).layout);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -169,6 +186,12 @@ void TParamFrm::setValues(const ProgramSettings& s) {
     checkOption(m_export, s.exportSilent);
     const int day = m_day->findData(s.optimUgolDay);
     m_day->setCurrentIndex(day >= 0 ? day : m_day->findData(ProgramSettings{}.optimUgolDay));
+    int years = m_weatherYears->findData(s.weatherYears);
+    if (years < 0) { // a count typed into the data elsewhere: offered as it is
+        m_weatherYears->addItem(QString::number(s.weatherYears), s.weatherYears);
+        years = m_weatherYears->count() - 1;
+    }
+    m_weatherYears->setCurrentIndex(years);
     updateDayEnabled();
 }
 
@@ -182,6 +205,7 @@ ProgramSettings TParamFrm::values() const {
     s.optimUgolDay = m_day->currentData().toInt();
     s.sunDayRejim = m_sunDay->checkedId();
     s.exportSilent = m_export->checkedId();
+    s.weatherYears = m_weatherYears->currentData().toInt();
     return s;
 }
 

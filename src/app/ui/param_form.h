@@ -47,6 +47,7 @@ private:
     QButtonGroup* m_export;
     QLabel* m_dayLabel;
     QComboBox* m_day;
+    QComboBox* m_weatherYears;
 };
 
 } // namespace ses
