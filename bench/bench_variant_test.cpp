@@ -2,7 +2,7 @@
 // the example's first load, 10 arrays, 10 DC schedules of 20 consumers each) is the baseline;
 // reading that variant by key from the store and testing it is measured in the same run. The
 // year's energy balance (two yearly runs of 365 days) too, computed alone and as its window gets
-// it.
+// it, beside the chain's one read of the loads, which the balance shares.
 
 #include "app/demo.h"
 #include "data/data_dir.h"
@@ -10,6 +10,7 @@
 #include "lib/prompter.h"
 #include "reports/energy_balance_store.h"
 #include "reports/variant_snapshot.h"
+#include "storage/capacity_store.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>
@@ -152,6 +153,15 @@ void BM_BalanceTwoYears(benchmark::State& state) {
         benchmark::DoNotOptimize(energyBalance(in));
 }
 BENCHMARK(BM_BalanceTwoYears)->Unit(benchmark::kMicrosecond);
+
+// The chain's one read of the variant's loads, which the balance shares: its floor beside the
+// computation.
+void BM_ChainSnapshotRead(benchmark::State& state) {
+    TDataModule1& dm = *large().dm;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(chainSnapshot(dm, 1));
+}
+BENCHMARK(BM_ChainSnapshotRead)->Unit(benchmark::kMillisecond);
 
 void BM_ReadAndBalance(benchmark::State& state) {
     TDataModule1& dm = *large().dm;

@@ -11,7 +11,9 @@
 #include <QSaveFile>
 #include <QSqlQuery>
 
-#include <algorithm>
+#include <map>
+#include <optional>
+#include <utility>
 
 namespace ses {
 
@@ -35,124 +37,198 @@ public:
     }
 };
 
+// The keys a file gives its rows, each with the key its row has now. Whole numbers in their
+// usual text are kept as numbers, anything else as text.
+class FileKeys {
+public:
+    std::optional<qint64> find(const QString& key) const {
+        if (const auto n = number(key)) {
+            const auto it = m_numbers.constFind(*n);
+            return it == m_numbers.constEnd() ? std::nullopt : std::optional<qint64>(*it);
+        }
+        const auto it = m_texts.constFind(key);
+        return it == m_texts.constEnd() ? std::nullopt : std::optional<qint64>(*it);
+    }
+    void insert(const QString& key, qint64 now) {
+        if (const auto n = number(key))
+            m_numbers.insert(*n, now);
+        else
+            m_texts.insert(key, now);
+    }
+
+private:
+    static std::optional<qlonglong> number(const QString& key) {
+        bool ok = false;
+        const qlonglong n = key.toLongLong(&ok);
+        return ok && QString::number(n) == key ? std::optional<qlonglong>(n) : std::nullopt;
+    }
+    QHash<qlonglong, qint64> m_numbers;
+    QHash<QString, qint64> m_texts;
+};
+
+// The keys a detail file's rows are given: the rows of one master together, in the order of the
+// masters' keys in the file (numbers, then texts), each master's rows in file order, numbered on
+// from the key the table would give next. The rows go in as the file has them, so that the file
+// never sits in memory, and still take the keys a load sorted by master would give them.
+class MasterOrder {
+public:
+    void count(const QString& masterKey) {
+        bool ok = false;
+        const qlonglong n = masterKey.toLongLong(&ok);
+        if (ok)
+            ++m_numbers[n];
+        else
+            ++m_texts[masterKey];
+    }
+    // Turns the counts into each master's first key.
+    void start(qint64 first) {
+        for (auto& [key, next] : m_numbers)
+            first += std::exchange(next, first);
+        for (auto& [key, next] : m_texts)
+            first += std::exchange(next, first);
+    }
+    qint64 take(const QString& masterKey) {
+        bool ok = false;
+        const qlonglong n = masterKey.toLongLong(&ok);
+        return ok ? m_numbers[n]++ : m_texts[masterKey]++;
+    }
+
+private:
+    std::map<qlonglong, qint64> m_numbers;
+    std::map<QString, qint64> m_texts;
+};
+
+// What the first reading of a file found: its header and the masters its rows name.
+struct CheckedFile {
+    QStringList header;
+    MasterOrder order;
+};
+
 struct Importer {
     TDataModule1& dm;
     const CatalogDef& def;
+    const QString& folder;
     CatalogImportReport report;
-    QHash<QString, QHash<QString, QVariant>> newKeys; // table -> key in the file -> key now
+    QHash<QString, FileKeys> newKeys; // table -> key in the file -> key now
 
-    void importTable(const QString& table, const CsvTable& csv, RecordingPrompter& prompter) {
+    // The key the store would give the table's next row.
+    qint64 nextKey(const QString& table) {
+        QSqlQuery q = dm.store().select(
+            QStringLiteral("SELECT max(COALESCE((SELECT seq FROM sqlite_sequence WHERE name = ?), "
+                           "0), COALESCE((SELECT max(\"Kod\") FROM \"%1\"), 0)) + 1")
+                .arg(table),
+            {table});
+        return q.next() ? q.value(0).toLongLong() : 1;
+    }
+
+    // Streams the table's file through its rules; false when the file could not be read again.
+    bool importTable(const QString& table, CheckedFile& checked, RecordingPrompter& prompter) {
         const TableDef& t = *findTable(table);
         View& v = dm.tbl(table);
-        const int kodCol = int(csv.header.indexOf(QStringLiteral("Kod")));
-        const int kod0Col = int(csv.header.indexOf(QStringLiteral("Kod0")));
+        const QStringList& header = checked.header;
+        const int kodCol = int(header.indexOf(QStringLiteral("Kod")));
+        const int kod0Col = int(header.indexOf(QStringLiteral("Kod0")));
         const bool linked = t.hasMaster() && def.tables.contains(t.master);
         const bool months = isMonthRowsTable(table);
-        const int monthCol = months ? int(csv.header.indexOf(QStringLiteral("MonthName"))) : -1;
+        const int monthCol = months ? int(header.indexOf(QStringLiteral("MonthName"))) : -1;
+        const int kodField = t.columnIndex(QStringLiteral("Kod"));
+        const bool givenKeys = linked && kod0Col >= 0 && t.keyKind == KeyKind::AutoInc;
+        if (givenKeys)
+            checked.order.start(nextKey(table));
         // The field each file column goes to, looked up once per file rather than per cell; -1
         // for the columns that are not copied (keys, the month that finds the row).
         std::vector<int> fields;
-        fields.reserve(csv.header.size());
-        for (int c = 0; c < csv.header.size(); ++c) {
-            const QString& column = csv.header[c];
+        fields.reserve(header.size());
+        for (int c = 0; c < header.size(); ++c) {
+            const QString& column = header[c];
             fields.push_back(column == QLatin1String("Kod") || column == QLatin1String("Kod0") ||
                                      (months && c == monthCol)
                                  ? -1
                                  : t.columnIndex(column));
         }
-        QVariant master; // the master row the view stands under
-        auto& keys = newKeys[table];
-        // The rows of one master together: moving the master rereads its details, which must not
-        // happen for every line of a file whose rows alternate between masters.
-        std::vector<size_t> order(csv.rows.size());
-        for (size_t r = 0; r < order.size(); ++r)
-            order[r] = r;
-        if (linked && kod0Col >= 0)
-            std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-                // In the order of the masters' keys (numbers; text for anything else).
-                bool okA = false, okB = false;
-                const qlonglong ka = csv.rows[a][kod0Col].trimmed().toLongLong(&okA);
-                const qlonglong kb = csv.rows[b][kod0Col].trimmed().toLongLong(&okB);
-                if (okA && okB)
-                    return ka < kb;
-                if (okA != okB)
-                    return okA;
-                return csv.rows[a][kod0Col].trimmed() < csv.rows[b][kod0Col].trimmed();
-            });
-        std::vector<std::pair<int, QString>> refused; // line, text: listed in file order
-        const auto refuse = [&](const QString&, int line, const QString& why) {
-            refused.emplace_back(line, shownName(table) +
-                                           QStringLiteral(", строка %1: ").arg(line) + why);
+        FileKeys& keys = newKeys[table];
+        const FileKeys* masterKeys = linked ? &newKeys[t.master] : nullptr;
+        View* masterView = linked ? &dm.tbl(t.master) : nullptr;
+        const auto refuse = [&](int line, const QString& why) {
+            report.refusals << shownName(table) + QStringLiteral(", строка %1: ").arg(line) + why;
         };
-        for (const size_t r : order) {
-            const QStringList& row = csv.rows[r];
-            const int line = csv.lineNumbers[r];
+        CsvFile file(fileOf(folder, table));
+        if (!file.open() || file.header() != header) {
+            report.refusals << (file.error().isEmpty()
+                                    ? shownName(table) + QStringLiteral(": файл изменился во время "
+                                                                        "загрузки.")
+                                    : file.error());
+            return false;
+        }
+        QStringList row;
+        int line = 0;
+        while (file.next(row, line)) {
             prompter.clear();
+            // The key the row takes, counted whether or not the row is taken: a refused row
+            // leaves nothing written anyway.
+            const QString old = kod0Col < 0 ? QString() : row[kod0Col].trimmed();
+            const qint64 given = givenKeys ? checked.order.take(old) : 0;
             try {
                 if (months) {
                     if (monthCol < 0 || !v.locate(QStringLiteral("MonthName"), row[monthCol])) {
-                        refuse(table, line,
-                               QStringLiteral("нет месяца \"%1\".")
-                                   .arg(monthCol < 0 ? QString() : row[monthCol]));
+                        refuse(line, QStringLiteral("нет месяца \"%1\".")
+                                         .arg(monthCol < 0 ? QString() : row[monthCol]));
                         continue;
                     }
                     if (!v.edit()) {
-                        refuse(table, line, prompter.last());
+                        refuse(line, prompter.last());
                         continue;
                     }
                 } else {
                     if (linked) {
-                        const QString old = kod0Col < 0 ? QString() : row[kod0Col].trimmed();
-                        const auto it = newKeys[t.master].constFind(old);
-                        if (it == newKeys[t.master].constEnd()) {
-                            refuse(table, line,
-                                   QStringLiteral("нет записи с Kod = %1 в файле %2.")
-                                       .arg(old, shownName(t.master)));
+                        const auto master = masterKeys->find(old);
+                        if (!master) {
+                            refuse(line, QStringLiteral("нет записи с Kod = %1 в файле %2.")
+                                             .arg(old, shownName(t.master)));
                             continue;
                         }
-                        if (master != *it) {
-                            if (!positionOnKey(dm, t.master, *it)) {
-                                refuse(table, line, prompter.last());
-                                continue;
-                            }
-                            master = *it;
+                        if (!masterView->seekKey(*master)) {
+                            refuse(line, prompter.last());
+                            continue;
                         }
                     }
                     // A key given twice would hang the second row's details on the first.
                     if (kodCol >= 0 && t.hasKod() && !row[kodCol].trimmed().isEmpty() &&
-                        keys.contains(row[kodCol].trimmed())) {
-                        refuse(table, line,
-                               QStringLiteral("поле \"Kod\": ключ %1 уже был в файле.")
-                                   .arg(row[kodCol].trimmed()));
+                        keys.find(row[kodCol].trimmed())) {
+                        refuse(line, QStringLiteral("поле \"Kod\": ключ %1 уже был в файле.")
+                                         .arg(row[kodCol].trimmed()));
                         continue;
                     }
                     if (!v.append()) {
-                        refuse(table, line, prompter.last());
+                        refuse(line, prompter.last());
                         continue;
                     }
+                    if (givenKeys)
+                        v.field(kodField).setValue(given);
                 }
                 for (int c = 0; c < int(fields.size()); ++c)
                     if (fields[c] >= 0)
                         setFieldFromCsv(v.field(fields[c]), row[c]);
                 if (!v.post()) {
-                    refuse(table, line, prompter.last());
+                    refuse(line, prompter.last());
                     v.cancel();
                     continue;
                 }
                 if (kodCol >= 0 && t.hasKod())
-                    keys.insert(row[kodCol].trimmed(), v.currentKey());
+                    keys.insert(row[kodCol].trimmed(), v.currentKey().toLongLong());
                 ++report.imported;
             } catch (const DbError& e) {
                 v.cancel();
                 if (!e.isRowRefusal())
                     throw;
-                refuse(table, line, e.message());
+                refuse(line, e.message());
             }
         }
-        std::stable_sort(refused.begin(), refused.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (auto& [line, text] : refused)
-            report.refusals << text;
+        if (!file.error().isEmpty()) {
+            report.refusals << file.error();
+            return false;
+        }
+        return true;
     }
 };
 
@@ -228,33 +304,41 @@ void deleteHangingTables(Store& store, const QStringList& catalogTables,
 
 CatalogImportReport importCatalog(TDataModule1& dm, const CatalogDef& def, const QString& folder,
                                   ImportMode mode) {
-    // Every file is read and checked before anything is written.
-    std::vector<CsvTable> files;
+    // Every file is read through and checked before anything is written; only its header and the
+    // masters its rows name are kept.
+    std::vector<CheckedFile> files(def.tables.size());
     CatalogImportReport early;
-    for (const QString& table : def.tables) {
-        const QString file = fileOf(folder, table);
-        if (!QFileInfo(file).isFile()) {
+    for (int i = 0; i < def.tables.size(); ++i) {
+        const QString& table = def.tables[i];
+        const QString path = fileOf(folder, table);
+        if (!QFileInfo(path).isFile()) {
             early.refusals << shownName(table) + QStringLiteral(": файл не найден в папке \"%1\".")
                                                      .arg(QDir::toNativeSeparators(folder));
-            files.emplace_back();
             continue;
         }
         // The same reader as the table import: UTF-8 only, every record as wide as the header,
         // no more than the size limit; the message names the file and the line.
-        QString error;
-        auto csv = readCsvFile(file, &error);
-        if (!csv) {
-            early.refusals << error;
-            files.emplace_back();
+        CsvFile file(path);
+        if (!file.open()) {
+            early.refusals << file.error();
             continue;
         }
         const TableDef& t = *findTable(table);
-        for (const QString& h : csv->header)
+        files[i].header = file.header();
+        for (const QString& h : file.header())
             if (!t.column(h) || t.column(h)->calculated)
                 early.refusals
                     << shownName(table) +
                            QStringLiteral(": нет поля \"%1\" в таблице \"%2\".").arg(h, table);
-        files.push_back(std::move(*csv));
+        const int kod0Col = int(file.header().indexOf(QStringLiteral("Kod0")));
+        const bool counted = t.hasMaster() && kod0Col >= 0;
+        QStringList row;
+        int line = 0;
+        while (file.next(row, line))
+            if (counted)
+                files[i].order.count(row[kod0Col].trimmed());
+        if (!file.error().isEmpty())
+            early.refusals << file.error();
     }
     if (!early.ok())
         return early;
@@ -274,13 +358,17 @@ CatalogImportReport importCatalog(TDataModule1& dm, const CatalogDef& def, const
                     if (!isMonthRowsTable(*it))
                         store.exec(QStringLiteral("DELETE FROM \"%1\"").arg(*it));
             // The rules run in a module of their own, so that their messages are listed by line
-            // instead of shown one by one.
+            // instead of shown one by one. Its views of the catalog hold only the row in hand.
             TDataModule1 module(store, prompter);
+            for (const QString& table : def.tables)
+                if (!isMonthRowsTable(table))
+                    module.tbl(table).setStreaming(true);
             // The book schedules are built once every row is in (below), not one by one.
             module.setScheduleBuildCheck(false);
-            Importer importer{module, def, {}, {}};
+            Importer importer{module, def, folder, {}, {}};
             for (int i = 0; i < def.tables.size(); ++i)
-                importer.importTable(def.tables[i], files[i], prompter);
+                if (!importer.importTable(def.tables[i], files[i], prompter))
+                    break;
             report = importer.report;
         }
         QStringList scheduleTables;

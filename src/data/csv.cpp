@@ -144,23 +144,70 @@ std::optional<CsvTable> parseCsv(const QString& input, QString* error) {
         QStringLiteral("Файл пуст: нет строки заголовка."));
 }
 
-std::optional<CsvTable> readCsvFile(const QString& path, QString* error) {
-    QString refusal = fileRefusal(path);
-    QFile in(path);
-    if (refusal.isEmpty() && !in.open(QIODevice::ReadOnly))
-        refusal = QStringLiteral("Файл \"%1\" не открывается: %2.")
-                      .arg(QDir::toNativeSeparators(path), in.errorString());
-    if (!refusal.isEmpty()) {
-        if (error)
-            *error = refusal;
-        return std::nullopt;
+CsvFile::CsvFile(const QString& path) : m_path(path), m_name(QFileInfo(path).fileName()) {}
+
+CsvFile::~CsvFile() = default;
+
+bool CsvFile::failed(int line, const QString& text) {
+    m_error = QStringLiteral("Файл \"%1\", строка %2: ").arg(m_name).arg(line) + text;
+    return false;
+}
+
+bool CsvFile::open() {
+    m_error = fileRefusal(m_path);
+    auto file = std::make_unique<QFile>(m_path);
+    if (m_error.isEmpty() && !file->open(QIODevice::ReadOnly))
+        m_error = QStringLiteral("Файл \"%1\" не открывается: %2.")
+                      .arg(QDir::toNativeSeparators(m_path), file->errorString());
+    if (!m_error.isEmpty())
+        return false;
+    m_in = std::move(file);
+    m_reader = std::make_unique<CsvReader>(*m_in, QLatin1Char(','), kMaxReadBytes);
+    int line = 0;
+    if (!m_reader->next(m_header, line)) {
+        if (!m_reader->error().isEmpty())
+            return failed(m_reader->errorLine(), m_reader->errorText());
+        m_error = QStringLiteral("Файл \"%1\" пуст: нет строки заголовка.").arg(m_name);
+        return false;
     }
-    CsvReader reader(in, QLatin1Char(','), kMaxReadBytes);
-    const QString name = QFileInfo(path).fileName();
-    return readAll(
-        reader, error,
-        [&](int line) { return QStringLiteral("Файл \"%1\", строка %2: ").arg(name).arg(line); },
-        QStringLiteral("Файл \"%1\" пуст: нет строки заголовка.").arg(name));
+    return true;
+}
+
+bool CsvFile::next(QStringList& record, int& line) {
+    if (!m_reader || !m_error.isEmpty())
+        return false;
+    if (!m_reader->next(record, line)) {
+        if (!m_reader->error().isEmpty())
+            return failed(m_reader->errorLine(), m_reader->errorText());
+        return false;
+    }
+    if (record.size() != m_header.size())
+        return failed(
+            line,
+            QStringLiteral("%1 полей, а в заголовке %2.").arg(record.size()).arg(m_header.size()));
+    return true;
+}
+
+std::optional<CsvTable> readCsvFile(const QString& path, QString* error) {
+    CsvFile file(path);
+    const auto refused = [&] {
+        if (error)
+            *error = file.error();
+        return std::nullopt;
+    };
+    if (!file.open())
+        return refused();
+    CsvTable t;
+    t.header = file.header();
+    QStringList record;
+    int line = 0;
+    while (file.next(record, line)) {
+        t.rows.push_back(record);
+        t.lineNumbers.push_back(line);
+    }
+    if (!file.error().isEmpty())
+        return refused();
+    return t;
 }
 
 QString csvField(const QString& value, QChar separator) {

@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 #include <QStringList>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -47,6 +48,34 @@ private:
     qint64 m_read = 0, m_limit;
     bool m_first = true;
     QChar m_separator;
+};
+
+// A CSV file read record by record, each checked against the header's field count, so that a
+// file of any size goes through in the memory of one record. Refusals are told as readCsvFile
+// tells them.
+class CsvFile {
+public:
+    explicit CsvFile(const QString& path);
+    ~CsvFile();
+    CsvFile(const CsvFile&) = delete;
+    CsvFile& operator=(const CsvFile&) = delete;
+
+    // Opens the file and reads its header; false with error() set when the file is refused (not
+    // found, too large, unreadable, empty or malformed before its first record).
+    bool open();
+    const QStringList& header() const { return m_header; }
+    // The next record and the line it starts on; false at the end or on a refusal (error() set,
+    // naming the file and the line).
+    bool next(QStringList& record, int& line);
+    const QString& error() const { return m_error; }
+
+private:
+    bool failed(int line, const QString& text);
+
+    QString m_path, m_name, m_error;
+    QStringList m_header;
+    std::unique_ptr<QIODevice> m_in;
+    std::unique_ptr<CsvReader> m_reader;
 };
 
 // A CSV file read whole through the reader (never its text as one piece), with the field count

@@ -361,7 +361,7 @@ void View::load() {
     m_loadedMasterKey = masterKey();
     if (!m_store)
         return;
-    if (m_master && m_loadedMasterKey.isNull())
+    if (m_streaming || (m_master && m_loadedMasterKey.isNull()))
         return;
     EngineQuery query(*m_store, loadText(*m_def, m_index, m_order, m_master != nullptr),
                       m_master ? QVariantList{m_loadedMasterKey} : QVariantList{});
@@ -778,7 +778,11 @@ bool View::post() {
     const bool belongs =
         !m_master || r.values[m_def->columnIndex(QStringLiteral("Kod0"))] == m_loadedMasterKey;
     int pos = m_cur;
-    if (belongs) {
+    if (m_streaming) {
+        m_rows.clear();
+        m_rows.push_back(std::move(r));
+        pos = 0;
+    } else if (belongs) {
         pos = insertPosition(r);
         m_rows.insert(m_rows.begin() + pos, std::move(r));
     }
@@ -838,6 +842,51 @@ void Transaction::cancelEditing(const std::vector<View*>& views) {
     for (View* v : views)
         if (v->isEditing())
             v->cancel();
+}
+
+void View::setStreaming(bool on) {
+    if (m_streaming == on)
+        return;
+    m_streaming = on;
+    refresh();
+}
+
+bool View::seekKey(const QVariant& kod) {
+    if (!m_streaming || !m_def->hasKod() || !m_store)
+        return false;
+    if (!isEditing() && m_cur >= 0 && m_rows[m_cur].values[0].toLongLong() == kod.toLongLong() &&
+        (!m_master || masterKey() == m_loadedMasterKey))
+        return true;
+    // The read of one row by key: the load's columns, made once per table.
+    static QHash<QString, QString> texts;
+    auto text = texts.find(m_def->name);
+    if (text == texts.end()) {
+        QStringList cols;
+        cols << kRowid;
+        for (const QString& c : m_def->storedColumns())
+            cols << q(c);
+        text = texts.insert(m_def->name, QStringLiteral("SELECT %1 FROM %2 WHERE \"Kod\" = ?")
+                                             .arg(cols.join(','), q(m_def->name)));
+    }
+    Row r;
+    {
+        EngineQuery query(*m_store, *text, {kod});
+        if (!query.next())
+            return false;
+        r = readRow(query);
+    }
+    if (isEditing())
+        cancel();
+    // The master first: its move empties this view.
+    if (m_master && !m_master->seekKey(r.values[m_def->columnIndex(QStringLiteral("Kod0"))]))
+        return false;
+    m_loadedMasterKey = masterKey();
+    calc(r);
+    m_rows.clear();
+    m_rows.push_back(std::move(r));
+    emitChange(Change::Data);
+    setCurrent(0);
+    return true;
 }
 
 bool View::removeAll() {

@@ -119,6 +119,14 @@ public:
     // Deletes every row, each with its own rules and cascade; false when a rule refused one.
     bool removeAll();
 
+    // A streaming view holds no more than one row: the one it was put on by seekKey or has just
+    // posted. It reads nothing when opened or when its master moves. A bulk load writes through
+    // it with every rule of the table without the rows written piling up in memory.
+    void setStreaming(bool on);
+    // Puts a streaming view (and its masters, first) on the row with key kod, read alone; true
+    // when it stands there (at once when it already does), false when there is no such row.
+    bool seekKey(const QVariant& kod);
+
     // The key of the current row (Kod), or a null QVariant.
     QVariant currentKey() const;
 
@@ -168,6 +176,7 @@ private:
 
     Store* m_store;
     bool m_stale = false;
+    bool m_streaming = false;
     const TableDef* m_def;
     QString m_index;
     std::vector<int> m_order; // column positions of the order; -1 = rowid
@@ -180,7 +189,6 @@ private:
     bool m_bof = true;
     ViewState m_state = ViewState::Inactive;
     QVariant m_loadedMasterKey;
-    QString m_readBackSql; // the post's read-back of the row written, made once
     bool m_hasCalc = false;
     std::vector<std::pair<int, Listener>> m_listeners;
     int m_nextListener = 1;

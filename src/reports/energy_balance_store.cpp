@@ -36,7 +36,9 @@ BalanceReading yearBalance(TDataModule1& dm, qint64 kod) {
                    kNotComputed;
         return r;
     }
-    const GenerationInputs gen = generationInputs(dm, kod);
+    // The schedules, the day-light rows and the temperature coefficients from the chain's one
+    // read; the generation's own inputs without the schedules.
+    const GenerationInputs gen = generationInputs(dm, kod, false);
     if (v.value(4).toInt() == 0 || !gen.totalPower || !(*gen.totalPower > 0)) {
         r.reason = QStringLiteral("Солнечная батарея варианта не сформирована.") + kNotComputed;
         return r;
@@ -46,7 +48,8 @@ BalanceReading yearBalance(TDataModule1& dm, qint64 kod) {
     for (const RegionMonthRow& m : gen.months)
         if (const int i = monthIndex(m.month))
             region[i - 1] = &m;
-    const CapacityInputs cap = capacityInputs(dm, int(kod));
+    const ChainSnapshot chain = chainSnapshot(dm, int(kod));
+    const CapacityInputs& cap = chain.capacity;
     QStringList noRegion, noRoom;
     BalanceInputs in;
     in.controllerLosses = gen.settings.controllerLosses;
@@ -76,17 +79,19 @@ BalanceReading yearBalance(TDataModule1& dm, qint64 kod) {
             continue;
         }
         month.usable = cfakt * uses * depth / 100 / k;
-        for (const LoadSchedule& s : gen.schedules) {
-            if (!monthInRange(name, s.first, s.last))
+        for (size_t i = 0; i < cap.schedules.size(); ++i) {
+            const CapacitySchedule& s = cap.schedules[i];
+            if (!monthInRange(name, s.from, s.to))
                 continue;
-            const auto row = std::find_if(s.months.begin(), s.months.end(),
-                                          [&](const StoredMonth& x) { return x.month == name; });
+            const auto row =
+                std::find_if(s.months.begin(), s.months.end(),
+                             [&](const ScheduleMonthEnergy& x) { return x.month == name; });
             if (row == s.months.end())
                 continue;
-            const double eta = s.dc ? 1 : s.kinv;
+            const double eta = s.ac ? s.kinv : 1;
             if (!(eta > 0))
                 continue;
-            month.dayLoad += (s.wpSut - row->wsutDark) / eta;
+            month.dayLoad += (chain.wpSut[i] - row->wsutDark) / eta;
             month.darkLoad += row->wsutDark / eta;
         }
     }

@@ -7,6 +7,7 @@
 #include "storage/cable_ops.h"
 #include "storage/wiring.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -16,11 +17,19 @@ namespace ses {
 
 namespace {
 
-SnapshotRow rowOf(const QSqlQuery& q) {
-    SnapshotRow r;
+// The column names of a query's rows, taken once for all of them.
+QStringList columnsOf(const QSqlQuery& q) {
+    QStringList names;
     const QSqlRecord rec = q.record();
     for (int i = 0; i < rec.count(); ++i)
-        r.set(rec.fieldName(i), q.value(i));
+        names << rec.fieldName(i);
+    return names;
+}
+
+SnapshotRow rowOf(const QSqlQuery& q, const QStringList& columns) {
+    SnapshotRow r;
+    for (int i = 0; i < columns.size(); ++i)
+        r.set(columns[i], q.value(i));
     return r;
 }
 
@@ -28,8 +37,9 @@ std::vector<SnapshotRow> rowsOf(Store& store, const QString& table, const QVaria
     std::vector<SnapshotRow> rows;
     QSqlQuery q = store.select(
         QStringLiteral("SELECT * FROM %1 WHERE Kod0 = ? ORDER BY Kod").arg(table), {master});
+    const QStringList columns = columnsOf(q);
     while (q.next())
-        rows.push_back(rowOf(q));
+        rows.push_back(rowOf(q, columns));
     return rows;
 }
 
@@ -107,7 +117,7 @@ VariantSnapshot variantSnapshot(TDataModule1& dm, qint64 kod, std::optional<qint
     if (!v.next())
         return s;
     s.exists = true;
-    s.variant = rowOf(v);
+    s.variant = rowOf(v, columnsOf(v));
     const QVariant key(kod);
     s.loads = rowsOf(store, QStringLiteral("proj_inv"), key);
     s.arrays = rowsOf(store, QStringLiteral("proj_mas"), key);
@@ -151,16 +161,32 @@ VariantSnapshot variantSnapshot(TDataModule1& dm, qint64 kod, std::optional<qint
         }
     }
     const QVariant uses = v.value(QStringLiteral("Uses"));
-    for (const SnapshotRow& a : s.arrays)
-        s.controllerBatteryTypes.push_back(
-            a.isNull("Tip_Ctrl") || uses.isNull()
-                ? std::nullopt
-                : controllerBatteryTypes(store, a.text("Company_Ctrl"), a.text("Tip_Ctrl"), uses));
+    // Each catalog row looked up once, however many arrays or loads name it.
+    QHash<QString, std::optional<QStringList>> types;
+    for (const SnapshotRow& a : s.arrays) {
+        if (a.isNull("Tip_Ctrl") || uses.isNull()) {
+            s.controllerBatteryTypes.push_back(std::nullopt);
+            continue;
+        }
+        const QString key = a.text("Company_Ctrl") + QChar(0) + a.text("Tip_Ctrl");
+        auto it = types.constFind(key);
+        if (it == types.constEnd())
+            it = types.insert(key, controllerBatteryTypes(store, a.text("Company_Ctrl"),
+                                                          a.text("Tip_Ctrl"), uses));
+        s.controllerBatteryTypes.push_back(*it);
+    }
+    QHash<QString, std::optional<DevicePowerRating>> ratings;
+    const auto rating = [&](bool breaker, const QString& company, const QString& name) {
+        const QString key = (breaker ? QStringLiteral("AV") : QStringLiteral("Pr")) + QChar(0) +
+                            company + QChar(0) + name;
+        auto it = ratings.constFind(key);
+        if (it == ratings.constEnd())
+            it = ratings.insert(key, deviceRating(store, breaker, company, name, uses));
+        return *it;
+    };
     for (const SnapshotRow& l : s.loads) {
-        s.breakerRatings.push_back(
-            deviceRating(store, true, l.text("Company_AV_Inv"), l.text("Tip_AV_Inv"), uses));
-        s.fuseRatings.push_back(
-            deviceRating(store, false, l.text("Company_Pr_Inv"), l.text("Tip_Pr_Inv"), uses));
+        s.breakerRatings.push_back(rating(true, l.text("Company_AV_Inv"), l.text("Tip_AV_Inv")));
+        s.fuseRatings.push_back(rating(false, l.text("Company_Pr_Inv"), l.text("Tip_Pr_Inv")));
     }
     return s;
 }

@@ -20,6 +20,40 @@ LoadSchedule scheduleOf(TDataModule1& dm, const QSqlQuery& g, const QString& tab
     return s;
 }
 
+// The loads' schedules: AC in load order with their Kinv, then DC.
+void readSchedules(TDataModule1& dm, const QVariant& kod, std::vector<LoadSchedule>& out) {
+    QSqlQuery p = dm.store().select(
+        QStringLiteral("SELECT UseUserKpd_Inv, UserKpd_Inv FROM project1 WHERE Kod = ?"), {kod});
+    const bool useUser = p.next() && p.value(0).toInt() != 0;
+    const std::optional<double> user = useUser ? optionalNumber(p.value(1)) : std::nullopt;
+    QSqlQuery loads = dm.store().select(
+        QStringLiteral("SELECT Kod, Kpd_Inv, Nagr_Name FROM proj_inv WHERE Kod0 = ? ORDER BY Kod"),
+        {kod});
+    while (loads.next()) {
+        const double k = kinv(useUser, user, optionalNumber(loads.value(1)));
+        QSqlQuery g = dm.store().select(
+            QStringLiteral("SELECT Kod, SutGrafName, Wp_sut, MonthName1, MonthName2 FROM "
+                           "proj_graf0 WHERE Kod0 = ? ORDER BY Kod"),
+            {loads.value(0)});
+        while (g.next()) {
+            LoadSchedule s = scheduleOf(dm, g, QStringLiteral("proj_gr_prm"));
+            s.loadKey = loads.value(0).toInt();
+            s.load = loads.value(2).toString();
+            s.kinv = k;
+            out.push_back(std::move(s));
+        }
+    }
+    QSqlQuery dc = dm.store().select(
+        QStringLiteral("SELECT Kod, SutGrafName, Wp_sut, MonthName1, MonthName2 FROM "
+                       "proj_graf12_0 WHERE Kod0 = ? ORDER BY Kod"),
+        {kod});
+    while (dc.next()) {
+        LoadSchedule s = scheduleOf(dm, dc, QStringLiteral("proj_gr12_prm"));
+        s.dc = true;
+        out.push_back(std::move(s));
+    }
+}
+
 } // namespace
 
 GenerationInputs generationInputs(TDataModule1& dm) {
@@ -30,6 +64,10 @@ GenerationInputs generationInputs(TDataModule1& dm) {
 }
 
 GenerationInputs generationInputs(TDataModule1& dm, qint64 variantKod) {
+    return generationInputs(dm, variantKod, true);
+}
+
+GenerationInputs generationInputs(TDataModule1& dm, qint64 variantKod, bool withSchedules) {
     GenerationInputs in;
     const QVariant kod(variantKod);
     QSqlQuery head = dm.store().select(
@@ -59,36 +97,8 @@ GenerationInputs generationInputs(TDataModule1& dm, qint64 variantKod) {
         in.months.push_back({r.value(0).toString(), r.value(1).toDouble(), r.value(2).toDouble(),
                              r.value(3).toDouble()});
 
-    QSqlQuery p = dm.store().select(
-        QStringLiteral("SELECT UseUserKpd_Inv, UserKpd_Inv FROM project1 WHERE Kod = ?"), {kod});
-    const bool useUser = p.next() && p.value(0).toInt() != 0;
-    const std::optional<double> user = useUser ? optionalNumber(p.value(1)) : std::nullopt;
-    QSqlQuery loads = dm.store().select(
-        QStringLiteral("SELECT Kod, Kpd_Inv, Nagr_Name FROM proj_inv WHERE Kod0 = ? ORDER BY Kod"),
-        {kod});
-    while (loads.next()) {
-        const double k = kinv(useUser, user, optionalNumber(loads.value(1)));
-        QSqlQuery g = dm.store().select(
-            QStringLiteral("SELECT Kod, SutGrafName, Wp_sut, MonthName1, MonthName2 FROM "
-                           "proj_graf0 WHERE Kod0 = ? ORDER BY Kod"),
-            {loads.value(0)});
-        while (g.next()) {
-            LoadSchedule s = scheduleOf(dm, g, QStringLiteral("proj_gr_prm"));
-            s.loadKey = loads.value(0).toInt();
-            s.load = loads.value(2).toString();
-            s.kinv = k;
-            in.schedules.push_back(std::move(s));
-        }
-    }
-    QSqlQuery dc = dm.store().select(
-        QStringLiteral("SELECT Kod, SutGrafName, Wp_sut, MonthName1, MonthName2 FROM "
-                       "proj_graf12_0 WHERE Kod0 = ? ORDER BY Kod"),
-        {kod});
-    while (dc.next()) {
-        LoadSchedule s = scheduleOf(dm, dc, QStringLiteral("proj_gr12_prm"));
-        s.dc = true;
-        in.schedules.push_back(std::move(s));
-    }
+    if (withSchedules)
+        readSchedules(dm, kod, in.schedules);
 
     QSqlQuery mas = dm.store().select(
         QStringLiteral("SELECT Pmas, Ugol_Orient, Ugol_Nakl, KolPosled, KolVetv FROM proj_mas "

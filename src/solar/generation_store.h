@@ -12,5 +12,7 @@ class TDataModule1;
 GenerationInputs generationInputs(TDataModule1& dm);
 // The same for the variant with key kod, read without moving any view.
 GenerationInputs generationInputs(TDataModule1& dm, qint64 kod);
+// The same without the schedules, for a caller that has them from the chain's snapshot.
+GenerationInputs generationInputs(TDataModule1& dm, qint64 kod, bool withSchedules);
 
 } // namespace ses

@@ -108,7 +108,7 @@ std::vector<PanelCandidate> panelCandidates(const std::vector<PanelCatalogRow>& 
         }
         c.isb = cur.isb;
         c.iab = *cur.iab;
-        c.split = splitArrays(p, s, ns, c.ptot, in.arrayPower);
+        c.split = splitArrays(p, s, ns, c.ptot, in.arrayPower, in.splitTexts);
         out.push_back(std::move(c));
     }
     // The power compared at 6 decimals, as every comparison of figures is; the key is taken once
@@ -130,7 +130,7 @@ std::vector<PanelCandidate> panelCandidates(const std::vector<PanelCatalogRow>& 
 }
 
 ArraySplit splitArrays(const PanelType& p, const SystemSettings& s, int ns, double ptot,
-                       int arrayPower) {
+                       int arrayPower, bool withText) {
     ArraySplit a;
     if (!(p.power > 0) || ns < 1)
         return a;
@@ -157,15 +157,21 @@ ArraySplit splitArrays(const PanelType& p, const SystemSettings& s, int ns, doub
         a.restStrings = a.restPanels = 0;
         a.restCurrent = 0;
     }
+    if (withText)
+        a.text = arraySplitText(a);
+    return a;
+}
+
+QString arraySplitText(const ArraySplit& a) {
     // The "x" after the count is a Latin letter; the one of the remainder a Cyrillic one.
     const QString full = QString::number(a.n) + QStringLiteral("x") + numberToText(a.power);
     if (a.n > 0 && a.restPower < 1)
-        a.text = full;
-    else if (a.n > 0)
-        a.text = full + QStringLiteral(" + 1\u0445") + numberToText(a.restPower);
-    else if (a.restPower > 0)
-        a.text = QStringLiteral("1x") + numberToText(a.restPower);
-    return a;
+        return full;
+    if (a.n > 0)
+        return full + QStringLiteral(" + 1\u0445") + numberToText(a.restPower);
+    if (a.restPower > 0)
+        return QStringLiteral("1x") + numberToText(a.restPower);
+    return {};
 }
 
 int trackedPanelRow(const std::vector<PanelCandidate>& rows, const QString& company,
@@ -249,7 +255,7 @@ QStringList panelTableRow(const PanelCandidate& c) {
             n(c.ptot),
             n(c.isb),
             n(c.iab),
-            c.split.text};
+            arraySplitText(c.split)};
 }
 
 const std::vector<FilterFieldLabel>& panelFilterFields() {

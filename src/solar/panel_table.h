@@ -36,6 +36,9 @@ struct PanelTableInput {
     // The range to match with "Подбор СБ с учетом тока заряда АБ на выходе контроллера" ticked
     // and the battery's currents known; nullopt: every fitting model is accepted.
     std::optional<PanelChargeRange> charge;
+    // False: the splits' texts are left empty, for a window that formats them (arraySplitText)
+    // only for the rows it shows.
+    bool splitTexts = true;
 };
 
 // The split of a battery into N full arrays and one remainder array.
@@ -45,8 +48,11 @@ struct ArraySplit {
     double power = 0, current = 0;
     int restStrings = 0, restPanels = 0; // of the remainder
     double restPower = 0, restCurrent = 0;
-    QString text; // Massiv
+    QString text; // Massiv: arraySplitText, when splitArrays was asked for it
 };
+
+// "N x P + 1 x R": the full arrays and the remainder, as the Massiv column shows them.
+QString arraySplitText(const ArraySplit& split);
 
 struct PanelCandidate {
     PanelCatalogRow row;
@@ -67,7 +73,7 @@ std::vector<PanelCandidate> panelCandidates(const std::vector<PanelCatalogRow>& 
 
 // The split of a battery of np strings of ns panels (Ptot W) into arrays of at most Pm W.
 ArraySplit splitArrays(const PanelType& panel, const SystemSettings& s, int ns, double ptot,
-                       int arrayPower);
+                       int arrayPower, bool withText = true);
 
 // The row of the tracked maker and type; -1 when absent.
 int trackedPanelRow(const std::vector<PanelCandidate>& rows, const QString& company,

@@ -94,15 +94,32 @@ void writePanelCandidates(TDataModule1& dm, const std::vector<PanelCandidate>& r
         for (const PanelCandidate& c : rows) {
             const PanelType& p = c.row.panel;
             const ArraySplit& a = c.split;
-            insert.add({c.row.company, c.row.tip,     c.row.structure,
-                        p.power,       p.unom,        p.isc,
-                        p.imp,         p.height,      p.width,
-                        c.row.kpd,     c.ns,          c.np,
-                        c.n,           c.ptot,        c.isb,
-                        c.iab,         a.text,        a.n,
-                        a.strings,     a.panels,      a.power,
-                        a.current,     a.restStrings, a.restPanels,
-                        a.restPower,   a.restCurrent});
+            insert.add({c.row.company,
+                        c.row.tip,
+                        c.row.structure,
+                        p.power,
+                        p.unom,
+                        p.isc,
+                        p.imp,
+                        p.height,
+                        p.width,
+                        c.row.kpd,
+                        c.ns,
+                        c.np,
+                        c.n,
+                        c.ptot,
+                        c.isb,
+                        c.iab,
+                        arraySplitText(a),
+                        a.n,
+                        a.strings,
+                        a.panels,
+                        a.power,
+                        a.current,
+                        a.restStrings,
+                        a.restPanels,
+                        a.restPower,
+                        a.restCurrent});
         }
         insert.finish();
         t.commit();

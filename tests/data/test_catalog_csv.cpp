@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QProcess>
 
+#include <map>
+
 using namespace ses;
 using namespace ses::test;
 
@@ -81,6 +83,46 @@ TEST_F(CatalogCsvTest, AnAddGivesNewKeysAndKeepsDetailsUnderTheirMasters) {
     while (q.next())
         linked << q.value(0).toString() + "/" + q.value(1).toString();
     EXPECT_EQ(linked, QStringList({"9000/24", "9500/48"}));
+}
+
+// A detail file whose rows alternate between masters goes in as it is read: each row meets the
+// rules with its own master (a region's month takes its plane radiation from the region's
+// latitude, a controller's battery types ask its type's algorithm), and the keys come out as
+// when the rows of one master come together.
+TEST_F(CatalogCsvTest, DetailRowsThatAlternateBetweenMastersMeetTheirOwnMasters) {
+    for (const char* name : {"TsRegForm", "TsContFrm"}) {
+        SCOPED_TRACE(name);
+        const CatalogDef& def = *findCatalog(name);
+        const QStringList before = content(def);
+        exportCatalog(*dm, def, folder());
+        for (const QString& table : def.tables) {
+            QFile f(folder() + "/" + table + ".csv");
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            QStringList lines = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+            f.close();
+            const int kod0 = int(lines.first().split(',').indexOf("Kod0"));
+            if (kod0 < 0) {
+                continue;
+            }
+            // Round robin over the masters, each master's rows in their order.
+            std::map<QString, QStringList> byMaster;
+            for (int i = 1; i < lines.size(); ++i) {
+                byMaster[lines[i].split(',').value(kod0)] << lines[i];
+            }
+            QStringList mixed{lines.first()};
+            for (int round = 0; mixed.size() < lines.size(); ++round) {
+                for (auto& [master, rows] : byMaster) {
+                    if (round < rows.size()) {
+                        mixed << rows[round];
+                    }
+                }
+            }
+            write(table, mixed.join('\n') + '\n');
+        }
+        const auto report = importCatalog(*dm, def, folder(), ImportMode::Replace);
+        EXPECT_TRUE(report.ok()) << report.refusals.join('\n').toStdString();
+        EXPECT_EQ(content(def), before);
+    }
 }
 
 TEST_F(CatalogCsvTest, ARefusedLineIsNamedByFileAndLineAndNothingChanges) {

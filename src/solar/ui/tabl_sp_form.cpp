@@ -301,6 +301,7 @@ void TTablSPFm::refresh() {
     in.requiredPower = m_requirement.error ? 0 : m_requirement.power;
     in.arrayPower = *pm;
     in.charge = panelChargeRange(m_source.variant, m_match->isChecked());
+    in.splitTexts = false; // made for the rows on screen (panelTableRow)
     if (!m_catalog || m_catalogStamp != changedRows(m_dm.store())) {
         m_catalog = panelCatalogInUse(m_dm);
         m_catalogStamp = changedRows(m_dm.store());
