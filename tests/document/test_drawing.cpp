@@ -1,4 +1,5 @@
 #include "document/drawing.h"
+#include "document/drawing_fixtures.h"
 #include "solar/array_scheme.h"
 
 #include <QRegularExpression>
@@ -9,19 +10,6 @@
 
 namespace ses {
 namespace {
-
-// Fixed-width text so the geometry does not depend on the installed fonts.
-QSizeF fakeMeasure(const QString& text, const DrawFont&) {
-    return QSizeF(6.0 * text.size(), 12);
-}
-
-template <typename T> std::vector<T> itemsOf(const Drawing& drawing) {
-    std::vector<T> result;
-    for (const Primitive& item : drawing.items)
-        if (const T* typed = std::get_if<T>(&item))
-            result.push_back(*typed);
-    return result;
-}
 
 std::vector<QRectF> panelRects(const Drawing& drawing) {
     std::vector<QRectF> result;
@@ -155,7 +143,7 @@ TEST(Drawing, TextBoxFollowsAlignment) {
     };
     for (const Case& c : cases) {
         const DrawText text{QPointF(100, 50), QStringLiteral("24 B"), DrawFont{}, c.alignment};
-        EXPECT_EQ(textBox(text, fakeMeasure), c.box) << int(c.alignment);
+        EXPECT_EQ(textBox(text, boxMeasure), c.box) << int(c.alignment);
     }
 }
 
@@ -216,7 +204,7 @@ TEST(ArrayScheme, PanelsAreColumnsOfScaledRectangles) {
         ArraySchemeInput input = schemeInput(c.strings, c.series, c.scale);
         input.panelWidthMm = c.widthMm;
         input.panelHeightMm = c.heightMm;
-        const ArraySchemeLayout layout = arrayScheme(input, fakeMeasure);
+        const ArraySchemeLayout layout = arrayScheme(input, boxMeasure);
         const std::vector<QRectF> panels = panelRects(layout.drawing);
         ASSERT_EQ(int(panels.size()), c.strings * c.series) << c.scale;
         for (int i = 0; i < c.strings; ++i)
@@ -233,7 +221,7 @@ TEST(ArrayScheme, CanvasAndTerminalsOnTheRight) {
     // 77 px; power text "2400 Вт" is 42 px wide.
     ArraySchemeInput input = schemeInput(3, 4, 30);
     input.arrayName.clear(); // keeps the caption narrower than the scheme
-    const ArraySchemeLayout layout = arrayScheme(input, fakeMeasure);
+    const ArraySchemeLayout layout = arrayScheme(input, boxMeasure);
     EXPECT_EQ(layout.drawing.size, QSize(42 + 3 * 50 + 50, 12 + 4 * 77 + 40));
     EXPECT_EQ(layout.plus, QPointF(3 * 50 + 23, 10));
     EXPECT_EQ(layout.minus, QPointF(3 * 50 + 23, 4 * 77 + 10));
@@ -260,7 +248,7 @@ TEST(ArrayScheme, CanvasAndTerminalsOnTheRight) {
 }
 
 TEST(ArrayScheme, LabelsUseLatinUnitLetters) {
-    const ArraySchemeLayout layout = arrayScheme(schemeInput(3, 4, 30), fakeMeasure);
+    const ArraySchemeLayout layout = arrayScheme(schemeInput(3, 4, 30), boxMeasure);
     const QStringList labels = texts(layout.drawing);
     EXPECT_TRUE(labels.contains(QStringLiteral("2400 Вт")));
     EXPECT_TRUE(labels.contains(QStringLiteral("24 B")));
@@ -272,14 +260,14 @@ TEST(ArrayScheme, LabelsUseLatinUnitLetters) {
 
     ArraySchemeInput unnamed = schemeInput(1, 1, 30);
     unnamed.arrayName.clear();
-    EXPECT_TRUE(texts(arrayScheme(unnamed, fakeMeasure).drawing)
+    EXPECT_TRUE(texts(arrayScheme(unnamed, boxMeasure).drawing)
                     .contains(QStringLiteral("СП-М-200-12 (200 Вт; 12 B; 1 шт.)")));
 }
 
 TEST(ArrayScheme, LongCaptionWidensCanvas) {
     ArraySchemeInput input = schemeInput(1, 1, 30);
     input.panelType = QString(60, QLatin1Char('X'));
-    const ArraySchemeLayout layout = arrayScheme(input, fakeMeasure);
+    const ArraySchemeLayout layout = arrayScheme(input, boxMeasure);
     const QString caption = texts(layout.drawing).last();
     EXPECT_EQ(layout.drawing.size.width(), 6 * caption.size() + 10);
 }
@@ -293,7 +281,7 @@ TEST(ArrayScheme, PolarityMarksStandBesideTheLeadsClearOfEveryLine) {
         {1, 1, 30, 1000}, {3, 2, 30, 992}, {2, 3, 10, 992},
         {2, 2, 90, 1000}, {2, 2, 30, 400}, // a panel narrower than its marks: the riser moves out
     };
-    const std::pair<const char*, TextMeasure> measures[] = {{"fake", fakeMeasure},
+    const std::pair<const char*, TextMeasure> measures[] = {{"fake", boxMeasure},
                                                             {"font", fontTextMeasure()}};
     for (const auto& [measureName, measure] : measures)
         for (const Case& c : cases) {
@@ -348,7 +336,7 @@ TEST(ArrayScheme, MinusTerminalMovedDownToHundredWhenAsked) {
     for (const Case& c : cases) {
         ArraySchemeInput input = schemeInput(1, c.series, 30);
         input.padTop = c.asked;
-        const ArraySchemeLayout layout = arrayScheme(input, fakeMeasure);
+        const ArraySchemeLayout layout = arrayScheme(input, boxMeasure);
         EXPECT_EQ(layout.minus.y(), c.minusY) << c.series << c.asked;
         EXPECT_EQ(layout.plus.y(), c.minusY - c.series * 77) << c.series << c.asked;
         EXPECT_EQ(layout.drawing.size.height(), c.height) << c.series << c.asked;
@@ -469,7 +457,7 @@ TEST(SitePlacement, PanelsPlacedOnTheSite) {
         input.panels = c.panels;
         input.horizontal = c.horizontal;
         input.vertical = c.vertical;
-        const SitePlacementLayout layout = sitePlacement(input, fakeMeasure);
+        const SitePlacementLayout layout = sitePlacement(input, boxMeasure);
         EXPECT_EQ(layout.site.size(), c.site) << c.name;
         EXPECT_EQ(layout.placed, c.placed) << c.name;
         const std::vector<QRectF> panels = panelRects(layout.drawing);
@@ -487,7 +475,7 @@ TEST(SitePlacement, RectangleOutlineOnePixelOutsideTheSite) {
     input.length = 5;
     input.height = 4;
     input.scale = 30;
-    const SitePlacementLayout layout = sitePlacement(input, fakeMeasure);
+    const SitePlacementLayout layout = sitePlacement(input, boxMeasure);
     EXPECT_EQ(layout.site.size(), QSizeF(150, 120));
     const std::vector<DrawRect> rects = itemsOf<DrawRect>(layout.drawing);
     ASSERT_EQ(rects.size(), 1u);
@@ -507,7 +495,7 @@ TEST(Panels, BorderStandsOutFromTheGridWherePanelsMeet) {
         input.panelHeightMm = 1000;
         input.panels = 2;
         input.scale = scale;
-        const SitePlacementLayout layout = sitePlacement(input, fakeMeasure);
+        const SitePlacementLayout layout = sitePlacement(input, boxMeasure);
         std::vector<QRectF> panels = panelRects(layout.drawing);
         ASSERT_EQ(panels.size(), 2u);
         std::sort(panels.begin(), panels.end(),
@@ -554,7 +542,7 @@ TEST(SitePlacement, SiteDimensionsAreDrawnAndLabelledInMetres) {
         input.lowerBase = c.lowerBase;
         input.height = c.height;
         input.scale = 30;
-        const SitePlacementLayout layout = sitePlacement(input, fakeMeasure);
+        const SitePlacementLayout layout = sitePlacement(input, boxMeasure);
         const Drawing& drawing = layout.drawing;
         QStringList labels = texts(drawing);
         QStringList expected = c.labels;
@@ -564,7 +552,7 @@ TEST(SitePlacement, SiteDimensionsAreDrawnAndLabelledInMetres) {
         // Each label on the canvas and off the site.
         const QRectF canvas(QPointF(0, 0), QSizeF(drawing.size));
         for (const DrawText& text : itemsOf<DrawText>(drawing)) {
-            const QRectF box = textBox(text, fakeMeasure);
+            const QRectF box = textBox(text, boxMeasure);
             EXPECT_TRUE(canvas.contains(box)) << c.name << " " << text.text.toStdString();
             EXPECT_FALSE(box.intersects(layout.site)) << c.name << " " << text.text.toStdString();
         }

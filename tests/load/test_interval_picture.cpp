@@ -1,6 +1,7 @@
 // The interval picture of the consumers: bars, shaded dark periods, the hour scale, the bound of
 // the scale.
 
+#include "document/drawing_fixtures.h"
 #include "load/interval_picture.h"
 
 #include <QRegularExpression>
@@ -8,18 +9,6 @@
 
 namespace ses {
 namespace {
-
-QSizeF fixedMeasure(const QString& text, const DrawFont&) {
-    return QSizeF(6.0 * text.size(), 12);
-}
-
-template <typename T> std::vector<T> itemsOf(const Drawing& drawing) {
-    std::vector<T> result;
-    for (const Primitive& item : drawing.items)
-        if (const T* typed = std::get_if<T>(&item))
-            result.push_back(*typed);
-    return result;
-}
 
 std::vector<QRectF> filled(const Drawing& d, const QColor& colour) {
     std::vector<QRectF> out;
@@ -45,7 +34,7 @@ std::vector<TotalsSchedule> pump() {
 
 TEST(LoadTotalsPicture, BarsAndDarkPeriodsOnTheHourScale) {
     const DaylightRow day{"январь", 7, 17, std::nullopt};
-    const Drawing d = intervalPicture(pump(), &day, 2, fixedMeasure);
+    const Drawing d = intervalPicture(pump(), &day, 2, boxMeasure);
     // An hour is 24 pixels at scale 2, after the 10-pixel margin.
     const std::vector<QRectF> bars = filled(d, intervalBarColour);
     ASSERT_EQ(bars.size(), 3u); // two periods and the legend sample
@@ -69,13 +58,12 @@ TEST(LoadTotalsPicture, BarsAndDarkPeriodsOnTheHourScale) {
     EXPECT_TRUE(texts.contains("Время суток, час."));
     EXPECT_TRUE(texts.contains("Период темного времени суток (\"часов без солнца\")"));
     // Without a day-light row nothing is shaded but the legend sample.
-    EXPECT_EQ(filled(intervalPicture(pump(), nullptr, 2, fixedMeasure), darkPeriodColour).size(),
-              1u);
+    EXPECT_EQ(filled(intervalPicture(pump(), nullptr, 2, boxMeasure), darkPeriodColour).size(), 1u);
 }
 
 TEST(LoadTotalsPicture, TheScaleIsBoundedByASafeWidth) {
     const int largest = largestIntervalScale();
-    EXPECT_LE(intervalPicture(pump(), nullptr, largest, fixedMeasure).size.width(), 8000);
+    EXPECT_LE(intervalPicture(pump(), nullptr, largest, boxMeasure).size.width(), 8000);
     EXPECT_FALSE(intervalScaleRefusal(2));
     EXPECT_FALSE(intervalScaleRefusal(largest));
     for (int bad : {1, largest + 1, 1000000}) {
@@ -83,7 +71,7 @@ TEST(LoadTotalsPicture, TheScaleIsBoundedByASafeWidth) {
         ASSERT_TRUE(refusal) << bad;
         EXPECT_TRUE(refusal->contains(QString::number(largest)));
     }
-    Drawing d = intervalPicture(pump(), nullptr, 6, fixedMeasure);
+    Drawing d = intervalPicture(pump(), nullptr, 6, boxMeasure);
     addTimeLine(d, 7.25, 6);
     const DrawLine line = itemsOf<DrawLine>(d).back();
     EXPECT_EQ(line.from.x(), 10 + 7.25 * 72);

@@ -1,4 +1,5 @@
 #include "document/drawing.h"
+#include "document/drawing_fixtures.h"
 #include "reports/solar_scheme_view.h"
 #include "reports/structural_scheme.h"
 #include "solar/array_scheme.h"
@@ -11,19 +12,6 @@
 
 namespace ses {
 namespace {
-
-// Every character one 6 x 12 box, so positions follow from the texts alone.
-QSizeF boxMeasure(const QString& text, const DrawFont&) {
-    return QSizeF(6.0 * text.size(), 12);
-}
-
-template <typename T> std::vector<T> itemsOf(const Drawing& drawing) {
-    std::vector<T> result;
-    for (const Primitive& item : drawing.items)
-        if (const T* typed = std::get_if<T>(&item))
-            result.push_back(*typed);
-    return result;
-}
 
 bool hasLine(const Drawing& drawing, QPointF from, QPointF to) {
     for (const DrawLine& l : itemsOf<DrawLine>(drawing))
