@@ -44,8 +44,10 @@ qreal lineTop(const QTextDocument& document, const QTextBlock& block, bool last)
     const QTextLayout* layout = block.layout();
     if (!layout || layout->lineCount() == 0)
         return last ? rect.bottom() : rect.top();
+    // The lines' places are kept from the layout's own position, and the rectangle begins there:
+    // a line the layout moved to the next page (it did not fit) is below the rectangle's top.
     const QTextLine line = layout->lineAt(last ? layout->lineCount() - 1 : 0);
-    return rect.top() + line.y() - layout->boundingRect().top();
+    return rect.top() + line.y();
 }
 
 } // namespace

@@ -4,9 +4,11 @@
 
 #include "kit_document.h"
 
+#include "document/document_report_writer.h"
 #include "document/odf_package.h"
 
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -373,6 +375,32 @@ TEST(PageFeatures, PdfTurnsTheLandscapePageAndNumbersEveryPage) {
             EXPECT_TRUE(page.contains(QStringLiteral("Примечание.")));
         }
     }
+}
+
+// A heading never ends a page: with no room left for the picture below it, it goes to the next
+// page with the picture, in our PDF as in the word processors.
+TEST(PageFeatures, PdfMovesAHeadingWithThePictureBelowIt) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    DocumentReportWriter w(tmp.path());
+    w.openReport();
+    w.writeTitle(QStringLiteral("Отчет.\r"));
+    for (int i = 1; i <= 30; ++i)
+        w.writeText(QStringLiteral("Строка %1.\r").arg(i));
+    w.writeHeading(QStringLiteral("\rСхема.\r"));
+    QImage picture(600, 600, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    w.insertPicture(picture);
+    const QString path = w.closeReport(tempPath(tmp, "схема.pdf"));
+    const QStringList pages =
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")})
+            .split(u'\f');
+    const QString first = pages.value(0);
+    ASSERT_TRUE(first.contains(QStringLiteral("Строка 30.")));
+    EXPECT_FALSE(first.contains(QStringLiteral("Схема."))) << first.toStdString();
+    EXPECT_TRUE(pages.value(1).contains(QStringLiteral("Схема.")));
 }
 
 } // namespace
