@@ -1,6 +1,5 @@
 #include "data/catalog_csv.h"
 
-#include "data/book_figures.h"
 #include "data/csv.h"
 #include "data/data_dir.h"
 #include "data/data_module.h"
@@ -13,6 +12,7 @@
 
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 namespace ses {
@@ -303,7 +303,13 @@ void deleteHangingTables(Store& store, const QStringList& catalogTables,
 } // namespace
 
 CatalogImportReport importCatalog(TDataModule1& dm, const CatalogDef& def, const QString& folder,
-                                  ImportMode mode) {
+                                  ImportMode mode, const DerivedFigures& deriveFigures) {
+    QStringList scheduleTables;
+    for (const char* t : {"sSut0", "sSutEP0", "sSutEP12_0"})
+        if (def.tables.contains(QLatin1String(t)))
+            scheduleTables << QString::fromLatin1(t);
+    if (!scheduleTables.isEmpty() && !deriveFigures)
+        throw std::logic_error("the schedule books' figures need their build");
     // Every file is read through and checked before anything is written; only its header and the
     // masters its rows name are kept.
     std::vector<CheckedFile> files(def.tables.size());
@@ -371,12 +377,8 @@ CatalogImportReport importCatalog(TDataModule1& dm, const CatalogDef& def, const
                     break;
             report = importer.report;
         }
-        QStringList scheduleTables;
-        for (const char* t : {"sSut0", "sSutEP0", "sSutEP12_0"})
-            if (def.tables.contains(QLatin1String(t)))
-                scheduleTables << QString::fromLatin1(t);
         if (report.ok() && !scheduleTables.isEmpty())
-            buildBookFigures(store, scheduleTables);
+            deriveFigures(store, scheduleTables);
         if (report.ok())
             tr.commit();
     }

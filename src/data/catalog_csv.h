@@ -4,15 +4,18 @@
 // catalog or replaces it; every line goes through the table's rules, all lines of all files are
 // written in one transaction or none. Keys are given anew: a detail row follows its master
 // through the Kod and Kod0 of the files. The figures of the schedule books are not taken from the
-// files: the books' own build makes them from the imported rows.
+// files: the books' own build, given by the caller, makes them from the imported rows.
 
 #include "data/catalogs.h"
 
 #include <QStringList>
 
+#include <functional>
+
 namespace ses {
 
 class TDataModule1;
+class Store;
 
 // Writes every table of the catalog into folder as <table>.csv. Throws DbError naming the file
 // that could not be written.
@@ -26,11 +29,17 @@ struct CatalogImportReport {
 
 enum class ImportMode { Add, Replace };
 
+// The figures a catalog's tables keep of their own rows (the schedule books' daily energy and
+// powers), built inside the import's transaction once every row is in; given the schedule tables
+// the import wrote (sSut0, sSutEP0, sSutEP12_0).
+using DerivedFigures = std::function<void(Store&, const QStringList& scheduleTables)>;
+
 // Imports the catalog's files from folder. On any refusal nothing changes and every refused line
 // is listed. A missing or malformed file is a refusal of the whole import. Throws DbError when
-// the store fails. The module's views are reread afterwards.
+// the store fails. The module's views are reread afterwards. A catalog of schedule books needs
+// deriveFigures (std::logic_error without it: the files' figures are never trusted).
 CatalogImportReport importCatalog(TDataModule1& dm, const CatalogDef& def, const QString& folder,
-                                  ImportMode mode);
+                                  ImportMode mode, const DerivedFigures& deriveFigures = {});
 
 // The month tables of day-light periods, whose twelve rows are matched by month, never added.
 bool isMonthRowsTable(const QString& table);

@@ -1,7 +1,5 @@
 #include "data/data_dir.h"
 
-#include "data/book_figures.h"
-
 #include "data/csv.h"
 #include "data/data_module.h"
 #include "lib/file_read.h"
@@ -33,6 +31,11 @@ static void initStarterResources() {
 namespace ses {
 
 namespace {
+
+// The figures the schedule books keep of their own rows (ClearSinus a 1/0 flag, stored as such).
+const QStringList kScheduleFigures = {QStringLiteral("Wp_sut"), QStringLiteral("Pnom30min"),
+                                      QStringLiteral("Pmax10min"), QStringLiteral("Ppik"),
+                                      QStringLiteral("ClearSinus")};
 
 QString readText(const QString& path) {
     QFile f(path);
@@ -371,9 +374,31 @@ void fillDataDirectory(const QString& dir, InitContent content) {
             throw DbError(DbError::Kind::General,
                           QStringLiteral("Стартовые справочники не приняты правилами таблиц:\n") +
                               problems.join('\n'));
-        // The books come as rows only; their schedules' figures are the books' own build, so
-        // that a schedule is usable (and the books' windows let the user move) from the start.
-        buildBookFigures(*store);
+        // The books' files carry their schedules' figures (the books' own build of the same rows,
+        // which a test repeats), but the rules empty a schedule's figures whenever one of its
+        // consumers or periods is written, so the figures are put back once every row is in.
+        for (const char* book : {"sSut0", "sSutEP0", "sSutEP12_0"}) {
+            const QString name = QString::fromLatin1(book);
+            const CsvTable csv =
+                parseOrThrow(readText(QStringLiteral(":/data/%1.csv").arg(name)), name);
+            const int kod = int(csv.header.indexOf(QStringLiteral("Kod")));
+            for (const QStringList& row : csv.rows) {
+                QStringList sets;
+                QVariantList binds;
+                for (int c = 0; c < csv.header.size(); ++c) {
+                    const QString& column = csv.header[c];
+                    if (!kScheduleFigures.contains(column) || row[c].isEmpty())
+                        continue;
+                    sets << QLatin1Char('"') + column + QStringLiteral("\"=?");
+                    binds << row[c].toDouble();
+                }
+                if (sets.isEmpty())
+                    continue;
+                store->exec(QStringLiteral("UPDATE \"%1\" SET %2 WHERE Kod=?")
+                                .arg(name, sets.join(QLatin1Char(','))),
+                            binds << row[kod].toLongLong());
+            }
+        }
     }
     tr.commit();
 }

@@ -28,14 +28,14 @@ bool exportCatalogCsv(TDataModule1& dm, Prompter& prompter, const QString& class
 
 bool importCatalogCsv(TDataModule1& dm, Prompter& prompter, const QString& className,
                       const QString& folder, ImportMode mode,
-                      const std::function<bool()>& saveEdits) {
+                      const std::function<bool()>& saveEdits, const DerivedFigures& deriveFigures) {
     const CatalogDef* def = findCatalog(className);
     if (!def || (saveEdits && !saveEdits()))
         return false;
     CatalogImportReport report;
     try {
         const WaitCursor wait;
-        report = importCatalog(dm, *def, folder, mode);
+        report = importCatalog(dm, *def, folder, mode, deriveFigures);
     } catch (const DbError& e) {
         prompter.error(e.message() + QStringLiteral("\nСправочник не изменен."));
         return false;
@@ -57,7 +57,8 @@ bool importCatalogCsv(TDataModule1& dm, Prompter& prompter, const QString& class
 
 std::vector<QPushButton*> catalogCsvButtons(QWidget* window, TDataModule1& dm, Prompter& prompter,
                                             const QString& className,
-                                            std::function<bool()> saveEdits) {
+                                            std::function<bool()> saveEdits,
+                                            DerivedFigures deriveFigures) {
     auto* exportButton = new QPushButton(QStringLiteral("Экспорт в CSV..."), window);
     exportButton->setObjectName(QStringLiteral("exportCsv"));
     exportButton->setToolTip(
@@ -80,7 +81,7 @@ std::vector<QPushButton*> catalogCsvButtons(QWidget* window, TDataModule1& dm, P
             QStringLiteral("Заменить содержимое справочника строками файлов? (\"Да\" - заменить "
                            "справочник целиком, \"Нет\" - добавить строки файлов к справочнику.)"));
         importCatalogCsv(dm, prompter, className, folder,
-                         replace ? ImportMode::Replace : ImportMode::Add, saveEdits);
+                         replace ? ImportMode::Replace : ImportMode::Add, saveEdits, deriveFigures);
     });
     for (QPushButton* b : {exportButton, importButton}) {
         b->setAutoDefault(false);

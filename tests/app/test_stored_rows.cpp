@@ -10,6 +10,7 @@
 #include "app/recalc.h"
 #include "data/catalog_csv.h"
 #include "data/record_copy.h"
+#include "load/book_figures.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -285,13 +286,14 @@ TEST_F(StoredRowsTest, CatalogImports) {
     for (const CatalogDef& def : catalogDefs()) {
         const QString sub = folder + '/' + def.className;
         exportCatalog(*dm, def, sub);
-        const auto replaced = importCatalog(*dm, def, sub, ImportMode::Replace);
+        const auto replaced = importCatalog(*dm, def, sub, ImportMode::Replace, buildBookFigures);
         EXPECT_TRUE(replaced.ok()) << def.className.toStdString();
     }
     check("import-replace");
     // Added again: every row with a unique name is refused, the others come in twice.
     for (const CatalogDef& def : catalogDefs()) {
-        const auto added = importCatalog(*dm, def, folder + '/' + def.className, ImportMode::Add);
+        const auto added = importCatalog(*dm, def, folder + '/' + def.className, ImportMode::Add,
+                                         buildBookFigures);
         (void)added;
     }
     check("import-add");

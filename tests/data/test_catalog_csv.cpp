@@ -4,6 +4,7 @@
 #include "fixture.h"
 
 #include "data/catalog_csv.h"
+#include "load/book_figures.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,7 +63,8 @@ TEST_F(CatalogCsvTest, EveryCatalogComesBackAsItWasExported) {
         SCOPED_TRACE(def.className.toStdString());
         const QStringList before = content(def);
         exportCatalog(*dm, def, folder());
-        const auto report = importCatalog(*dm, def, folder(), ImportMode::Replace);
+        const auto report =
+            importCatalog(*dm, def, folder(), ImportMode::Replace, buildBookFigures);
         EXPECT_TRUE(report.ok()) << report.refusals.join('\n').toStdString();
         EXPECT_EQ(content(def), before);
     }
@@ -73,7 +75,7 @@ TEST_F(CatalogCsvTest, AnAddGivesNewKeysAndKeepsDetailsUnderTheirMasters) {
     write("sKab_inv0", "Kod,Pinv\n7,9000\n8,9500\n");
     write("sKab_inv1", "Kod,Kod0,Uakb,Sech,Kol_vo\n1,8,48,35,2\n2,7,24,50,2\n");
     const qint64 before = store->count("sKab_inv1");
-    const auto report = importCatalog(*dm, def, folder(), ImportMode::Add);
+    const auto report = importCatalog(*dm, def, folder(), ImportMode::Add, buildBookFigures);
     ASSERT_TRUE(report.ok()) << report.refusals.join('\n').toStdString();
     EXPECT_EQ(report.imported, 4);
     EXPECT_EQ(store->count("sKab_inv1"), before + 2);
@@ -119,7 +121,8 @@ TEST_F(CatalogCsvTest, DetailRowsThatAlternateBetweenMastersMeetTheirOwnMasters)
             }
             write(table, mixed.join('\n') + '\n');
         }
-        const auto report = importCatalog(*dm, def, folder(), ImportMode::Replace);
+        const auto report =
+            importCatalog(*dm, def, folder(), ImportMode::Replace, buildBookFigures);
         EXPECT_TRUE(report.ok()) << report.refusals.join('\n').toStdString();
         EXPECT_EQ(content(def), before);
     }
@@ -136,7 +139,7 @@ TEST_F(CatalogCsvTest, ARefusedLineIsNamedByFileAndLineAndNothingChanges) {
     // A power the catalog has already, a bad number and a row of a power the files lack.
     write("sKab_inv0", "Kod,Pinv\n1,9000\n2," + firstPower + "\n");
     write("sKab_inv1", "Kod,Kod0,Uakb,Sech,Kol_vo\n1,1,24,5x,1\n2,1,48,35,1\n3,9,24,50,2\n");
-    const auto report = importCatalog(*dm, def, folder(), ImportMode::Add);
+    const auto report = importCatalog(*dm, def, folder(), ImportMode::Add, buildBookFigures);
     ASSERT_EQ(report.refusals.size(), 3) << report.refusals.join('\n').toStdString();
     EXPECT_TRUE(report.refusals[0].startsWith("sKab_inv0.csv, строка 3: "));
     EXPECT_TRUE(report.refusals[1].startsWith("sKab_inv1.csv, строка 2: "));
@@ -157,7 +160,7 @@ TEST_F(CatalogCsvTest, ScheduleBookFiguresAreBuiltFromTheImportedRowsNotTakenFro
     write("sSutEP12_1", "Kod,Kod0,Name,Unom,Pnom,Ppik,Kol_vo,Rejim\n"
                         "3,1,Лампа,24,10,20,2,ручной\n4,2,Тэн,24,100,100,1,ручной\n");
     write("sSutEP12_2", "Kod,Kod0,T1,T2\n1,3,18,23\n2,4,8,12\n3,4,11,14\n");
-    auto report = importCatalog(*dm, def, folder(), ImportMode::Replace);
+    auto report = importCatalog(*dm, def, folder(), ImportMode::Replace, buildBookFigures);
     ASSERT_TRUE(report.ok()) << report.refusals.join('\n').toStdString();
     EXPECT_EQ(report.imported, 9);
     QSqlQuery q = store->select("SELECT Name, Wp_sut, Pnom30min, Pmax10min, Ppik FROM sSutEP12_0 "
@@ -172,7 +175,7 @@ TEST_F(CatalogCsvTest, ScheduleBookFiguresAreBuiltFromTheImportedRowsNotTakenFro
     // A period of a consumer the files lack: refused by file and line, nothing changes.
     const QStringList before = content(def);
     write("sSutEP12_2", "Kod,Kod0,T1,T2\n1,3,18,23\n2,9,8,12\n");
-    report = importCatalog(*dm, def, folder(), ImportMode::Add);
+    report = importCatalog(*dm, def, folder(), ImportMode::Add, buildBookFigures);
     ASSERT_EQ(report.refusals.size(), 1) << report.refusals.join('\n').toStdString();
     EXPECT_EQ(report.refusals[0],
               "sSutEP12_2.csv, строка 3: нет записи с Kod = 9 в файле sSutEP12_1.csv.");
@@ -182,7 +185,7 @@ TEST_F(CatalogCsvTest, ScheduleBookFiguresAreBuiltFromTheImportedRowsNotTakenFro
 TEST_F(CatalogCsvTest, AMissingFileRefusesTheWholeImport) {
     const CatalogDef& def = *findCatalog("TsMCForm");
     write("mc", "Kod,Tip,I\n1,MC-X,30\n");
-    const auto report = importCatalog(*dm, def, folder(), ImportMode::Replace);
+    const auto report = importCatalog(*dm, def, folder(), ImportMode::Replace, buildBookFigures);
     ASSERT_EQ(report.refusals.size(), 1);
     EXPECT_TRUE(report.refusals[0].startsWith("mc_y.csv: файл не найден"));
     EXPECT_GT(store->count("mc_y"), 0);

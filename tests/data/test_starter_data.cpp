@@ -3,10 +3,12 @@
 #include "fixture.h"
 
 #include "data/queries.h"
+#include "load/book_figures.h"
 
 #include "lib/months.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 using namespace ses;
 using namespace ses::test;
@@ -86,6 +88,27 @@ TEST_F(StarterData, EveryBookScheduleComesBuilt) {
         }
         EXPECT_GT(n, 0) << b.schedules;
     }
+    // The files carry the figures; the books' own build of the same rows gives them exactly.
+    const auto figures = [] {
+        QStringList rows;
+        for (const char* sql : {"SELECT Kod, Wp_sut, Pnom30min, Pmax10min FROM sSut0",
+                                "SELECT Kod, Wp_sut, Pnom30min, Pmax10min, Ppik, ClearSinus "
+                                "FROM sSutEP0",
+                                "SELECT Kod, Wp_sut, Pnom30min, Pmax10min, Ppik FROM sSutEP12_0"}) {
+            QSqlQuery q = s_store->select(QString::fromLatin1(sql));
+            while (q.next()) {
+                QStringList row;
+                for (int c = 0; c < q.record().count(); ++c)
+                    row << q.value(c).toString();
+                rows << row.join('|');
+            }
+        }
+        return rows;
+    };
+    const QStringList stored = figures();
+    Transaction tr(*s_store);
+    buildBookFigures(*s_store);
+    EXPECT_EQ(figures(), stored);
 }
 
 TEST_F(StarterData, A24VoltStationFindsCandidates) {

@@ -2,10 +2,10 @@
 
 #include "load/ui/consumer_commands.h"
 
-#include "data/book_figures.h"
 #include "data/data_module.h"
 #include "lib/months.h"
 #include "lib/numbers.h"
+#include "load/book_figures.h"
 #include "load/load_totals.h"
 #include "load/ui/create_sg_form.h"
 #include "load/ui/ep_chooser.h"
@@ -200,8 +200,8 @@ TsSutEPF::TsSutEPF(TDataModule1& dm, Prompter& prompter, bool ac, QWidget* paren
     m_filterLabel = new QLabel(this);
     m_filterLabel->setObjectName(QStringLiteral("filterLabel"));
     m_filterLabel->hide();
-    m_csv =
-        catalogCsvButtons(this, m_dm, m_prompter, info.className, [this] { return saveEdits(); });
+    m_csv = catalogCsvButtons(
+        this, m_dm, m_prompter, info.className, [this] { return saveEdits(); }, buildBookFigures);
     const DialogButtons buttons = makeDialogButtons(this, info, {.commands = m_csv});
     m_ok = buttons.ok;
     m_cancel = buttons.cancel;

@@ -2,6 +2,7 @@
 
 #include "data/data_module.h"
 #include "data/store.h"
+#include "load/book_figures.h"
 #include "load/schedule_store.h"
 #include "load/ui/schedule_panels.h"
 #include "load/ui/step_chart.h"
@@ -84,8 +85,8 @@ TsSutForm::TsSutForm(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     tables->addWidget(
         column(QStringLiteral("Суточные графики раздела"), m_schedules, m_scheduleBar), 4);
     tables->addWidget(intervalBox, 2);
-    m_csv =
-        catalogCsvButtons(this, m_dm, m_prompter, info.className, [this] { return saveEdits(); });
+    m_csv = catalogCsvButtons(
+        this, m_dm, m_prompter, info.className, [this] { return saveEdits(); }, buildBookFigures);
     const DialogButtons buttons = makeDialogButtons(this, info, {.commands = m_csv});
     m_ok = buttons.ok;
     m_cancel = buttons.cancel;

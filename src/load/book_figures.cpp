@@ -1,4 +1,4 @@
-#include "data/book_figures.h"
+#include "load/book_figures.h"
 
 #include "data/store.h"
 #include "lib/numbers.h"
