@@ -227,6 +227,7 @@ int recalc(const QString& dir, const std::optional<QString>& variant, QTextStrea
 int testVariants(const QString& dir, const std::optional<QString>& variant, QTextStream& out,
                  QTextStream& err) {
     auto store = Store::openReadOnly(dir);
+    store->requireCurrentLayout();
     RecordingPrompter prompter;
     TDataModule1 dm(*store, prompter);
     bool found = false;
@@ -479,6 +480,7 @@ std::optional<QString> reportFile(const QString& file, const QString& format, QS
 int reportVariant(const QString& dir, const QString& kod, const QString& file, QTextStream& out,
                   QTextStream& err) {
     auto store = Store::openReadOnly(dir);
+    store->requireCurrentLayout();
     RecordingPrompter prompter;
     TDataModule1 dm(*store, prompter);
     View& projects = dm.tblProj0();
@@ -548,6 +550,7 @@ int weatherCommand(const Words& w, QTextStream& out, QTextStream& err) {
     if (name.trimmed().isEmpty())
         return usage(err, QStringLiteral("Укажите регион: --region РЕГИОН."));
     auto store = Store::openReadOnly(w.plain[0]);
+    store->requireCurrentLayout();
     const std::optional<qint64> kod = regionKeyByName(*store, name);
     if (!kod) {
         err << "Региона \"" << name << "\" нет в справочнике регионов.\n";

@@ -102,6 +102,7 @@ private:
 struct CheckedFile {
     QStringList header;
     MasterOrder order;
+    bool absent = false; // an optional table whose file the folder lacks: no rows
 };
 
 struct Importer {
@@ -317,6 +318,10 @@ CatalogImportReport importCatalog(TDataModule1& dm, const CatalogDef& def, const
     for (int i = 0; i < def.tables.size(); ++i) {
         const QString& table = def.tables[i];
         const QString path = fileOf(folder, table);
+        if (!QFileInfo(path).isFile() && def.optionalTables.contains(table)) {
+            files[i].absent = true;
+            continue;
+        }
         if (!QFileInfo(path).isFile()) {
             early.refusals << shownName(table) + QStringLiteral(": файл не найден в папке \"%1\".")
                                                      .arg(QDir::toNativeSeparators(folder));
@@ -368,12 +373,12 @@ CatalogImportReport importCatalog(TDataModule1& dm, const CatalogDef& def, const
             TDataModule1 module(store, prompter);
             for (const QString& table : def.tables)
                 if (!isMonthRowsTable(table))
-                    module.tbl(table).setStreaming(true);
+                    module.openTable(table).setStreaming(true);
             // The book schedules are built once every row is in (below), not one by one.
             module.setScheduleBuildCheck(false);
             Importer importer{module, def, folder, {}, {}};
             for (int i = 0; i < def.tables.size(); ++i)
-                if (!importer.importTable(def.tables[i], files[i], prompter))
+                if (!files[i].absent && !importer.importTable(def.tables[i], files[i], prompter))
                     break;
             report = importer.report;
         }
@@ -386,7 +391,7 @@ CatalogImportReport importCatalog(TDataModule1& dm, const CatalogDef& def, const
     // reread every view).
     if (report.ok())
         for (const QString& table : def.tables)
-            if (!dm.tbl(table).master())
+            if (dm.opens(table) && !dm.tbl(table).master())
                 dm.tbl(table).refresh();
     return report;
 }

@@ -15,6 +15,9 @@ struct CatalogDef {
     QStringList tables;      // masters before their details
     QString copyTable;       // empty: no copy and paste
     QStringList copyDetails; // detail tables copied along, each the detail of the one before
+    // Tables an export written before they joined the catalog lacks: a folder without their files
+    // imports no rows of them.
+    QStringList optionalTables = {};
 };
 
 const std::vector<CatalogDef>& catalogDefs();

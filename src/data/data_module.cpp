@@ -150,6 +150,22 @@ View& TDataModule1::tbl(const QString& table) {
     return *v;
 }
 
+View& TDataModule1::openTable(const QString& table) {
+    if (View* v = m_byName.value(table.toLower()))
+        return *v;
+    const TableDef* def = findTable(table);
+    if (!def)
+        throw DbError(DbError::Kind::General, QStringLiteral("Нет таблицы \"%1\".").arg(table));
+    View* master = def->hasMaster() ? m_byName.value(def->master.toLower()) : nullptr;
+    auto v = std::make_unique<View>(m_store, def->name, def->defaultIndex, master);
+    View& out = *v;
+    m_byName.insert(def->name.toLower(), v.get());
+    m_views.push_back(std::move(v));
+    if (!master)
+        out.refresh();
+    return out;
+}
+
 int TDataModule1::optimUgolRejim() {
     View& p = tblParam();
     return p.isEmpty() || p[QStringLiteral("OptimUgolRejim")].isNull()

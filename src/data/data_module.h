@@ -27,6 +27,11 @@ public:
     QString dataPath() const;
 
     View& tbl(const QString& table); // throws DbError for a table the module does not open
+    bool opens(const QString& table) const { return m_byName.contains(table.toLower()); }
+    // A view of a table the module does not open by itself (the hours kept with a region, too
+    // large to follow every move of the regions' view), under its master's view when the module
+    // has it; bulk work such as a catalog import opens it for its own module.
+    View& openTable(const QString& table);
     View& tblProj0() { return tbl(QStringLiteral("project0")); }
     View& tblProj1() { return tbl(QStringLiteral("project1")); }
     View& tblProj_Mas() { return tbl(QStringLiteral("proj_mas")); }

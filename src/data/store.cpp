@@ -255,6 +255,18 @@ std::unique_ptr<Store> Store::openReadOnly(const QString& dir) {
     return s;
 }
 
+void Store::requireCurrentLayout() const {
+    if (m_layoutVersion < kSchemaVersion)
+        throw DbError(
+            DbError::Kind::General,
+            QStringLiteral("База данных \"%1\" записана прежней версией программы (версия "
+                           "схемы %2, нужна %3) и открыта только для чтения. Откройте "
+                           "ее один раз в программе: ее таблицы будут обновлены.")
+                .arg(QDir::toNativeSeparators(databasePath(m_dir)))
+                .arg(m_layoutVersion)
+                .arg(kSchemaVersion));
+}
+
 QStringList Store::layoutProblems() {
     QStringList problems;
     QSqlQuery q(m_db);
@@ -325,6 +337,7 @@ void Store::checkAndUpgrade(bool upgrade) {
                           .arg(kSchemaVersion));
     if (version < 1)
         throw DbError(DbError::Kind::NotOurs, notOurs);
+    m_layoutVersion = version;
     if (!upgrade)
         return;
     // One step per version, each in its own transaction.

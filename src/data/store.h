@@ -106,6 +106,10 @@ public:
     // even its journal mode. The layout is not checked; a foreign file is refused.
     static std::unique_ptr<Store> openReadOnly(const QString& dir);
     static QString databasePath(const QString& dir);
+    // A database opened for reading only keeps the layout it was written with; what reads the
+    // tables of the present layout asks first, and an older file is refused with a message saying
+    // how to bring it up to date.
+    void requireCurrentLayout() const;
 
     QSqlDatabase& db() { return m_db; }
     const QString& dir() const { return m_dir; }
@@ -156,6 +160,7 @@ private:
     QSqlDatabase m_db;
     QString m_connection;
     QString m_dir;
+    int m_layoutVersion = kSchemaVersion;
     std::vector<View*> m_views;
     std::unordered_map<QString, QSqlQuery> m_prepared;
     int m_depth = 0;

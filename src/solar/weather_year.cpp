@@ -172,6 +172,36 @@ double temperatureRange(double dailyClearness) {
     return k * k;
 }
 
+// The daily mean air temperature wanders about the month's normal from day to day: a first-order
+// autoregression of the day's anomaly, as the weather generator WGEN makes the residuals of the
+// daily temperatures (Richardson 1981, "Stochastic simulation of daily precipitation,
+// temperature, and solar radiation", Water Resources Research 17(1), 182-190; Richardson and
+// Wright 1984, "WGEN: a model for generating daily weather variables", USDA ARS-8), whose
+// lag-one correlation, averaged over 31 US stations, is about 0,6. Its spread, 3 degrees, is
+// taken as typical of a mid-latitude site: the monthly figures say nothing of it. Each month's
+// anomalies are then centred, so that the month keeps its mean temperature exactly. A stream of
+// its own, so that the radiation of a year does not change with it.
+constexpr double kTemperatureLag1 = 0.6;
+constexpr double kTemperatureSpread = 3.0; // degrees C
+
+std::array<double, kDaysInYear> temperatureAnomalies(int regionKey, int year) {
+    Random random(yearSeed(regionKey, year) ^ 0x7465'6d70'6572'6174ULL);
+    std::array<double, kDaysInYear> a{};
+    const double innovation =
+        kTemperatureSpread * std::sqrt(1 - kTemperatureLag1 * kTemperatureLag1);
+    double previous = kTemperatureSpread * random.normal();
+    for (double& day : a)
+        day = previous = kTemperatureLag1 * previous + innovation * random.normal();
+    for (int m = 0, first = 0; m < 12; first += kMonthDays[size_t(m)], ++m) {
+        double mean = 0;
+        for (int d = first; d < first + kMonthDays[size_t(m)]; ++d)
+            mean += a[size_t(d)] / kMonthDays[size_t(m)];
+        for (int d = first; d < first + kMonthDays[size_t(m)]; ++d)
+            a[size_t(d)] -= mean;
+    }
+    return a;
+}
+
 // Scales `values` so that they add up to `target`, none above its cap: those at their caps
 // stay, the rest take the difference; where nothing is left to scale, as close as the caps
 // allow.
@@ -528,12 +558,13 @@ WeatherYear syntheticYear(const SiteMonths& site, int regionKey, int year,
     for (int h = 0; h < 24; ++h)
         share[size_t(h)] = temperatureShare(h + 0.5) - 0.44;
     const double sp = std::sin(rad(site.latitude)), cp = std::cos(rad(site.latitude));
+    const std::array<double, kDaysInYear> anomaly = temperatureAnomalies(regionKey, year);
     for (int d = 0; d < kDaysInYear; ++d) {
         double sum = 0;
         for (int h = 0; h < 24; ++h)
             sum += y.hours[size_t(d * 24 + h)].ghi;
         const double range = temperatureRange(h0[size_t(d)] > 0 ? sum / h0[size_t(d)] : 0);
-        const double mean = site.temperature[size_t(monthOfDay(d))];
+        const double mean = site.temperature[size_t(monthOfDay(d))] + anomaly[size_t(d)];
         const double delta = sky::declination(d + 1);
         const double ws = sky::sunsetHourAngle(site.latitude, delta);
         const double sd = std::sin(rad(delta)), cd = std::cos(rad(delta));

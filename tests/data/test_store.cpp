@@ -339,6 +339,17 @@ TEST_F(StoreTest, AnOlderLayoutIsUpgradedInPlace) {
             const QStringList problems = readOnly->layoutProblems();
             EXPECT_TRUE(problems.contains(QString::fromUtf8(c.problem)))
                 << problems.join(u' ').toStdString();
+            // What reads the present tables is told plainly, not by an SQL error.
+            try {
+                readOnly->requireCurrentLayout();
+                ADD_FAILURE() << "an older layout read as the present one";
+            } catch (const DbError& e) {
+                EXPECT_TRUE(e.message().contains(
+                    QStringLiteral("прежней версией программы (версия схемы %1, нужна %2)")
+                        .arg(c.version)
+                        .arg(kSchemaVersion)))
+                    << e.message().toStdString();
+            }
         }
         reopen();
         EXPECT_TRUE(store->layoutProblems().isEmpty())

@@ -236,14 +236,36 @@ TEST_F(RegionWriteTest, HourlyYearKeptReplacedAndDeletedWithItsRegion) {
     EXPECT_EQ(count("region3"), 0);
     EXPECT_EQ(count("region4"), 0);
 
-    // Replacing the whole catalog from CSV (which holds no hours) leaves no hours without their
-    // region.
+    // The catalog's CSV carries the hours with their region: replaced from its own export, the
+    // region has them again, hour for hour. A folder written before the hours joined the catalog
+    // (no region3/region4 files) replaces the catalog and leaves no hours without their region.
     ASSERT_EQ(writeClimateRegion(*dm, prompter, QStringLiteral("Пьемонт 3"), c),
               RegionWrite::Written);
     const CatalogDef* catalog = findCatalog(QStringLiteral("TsRegForm"));
     ASSERT_TRUE(catalog);
+    const auto hours = [&] {
+        QStringList rows;
+        QSqlQuery q = store->select(
+            QStringLiteral("SELECT r0.Region, r3.Source, r3.Years, r3.UtcOffset, r3.Longitude, "
+                           "h.Year, h.Month, h.Day, h.Clock, h.Ghi, h.Dhi, h.Dni, h.T FROM region4 "
+                           "h JOIN region3 r3 ON h.Kod0 = r3.Kod JOIN region0 r0 ON r3.Kod0 = "
+                           "r0.Kod ORDER BY h.Kod"));
+        while (q.next()) {
+            QStringList row;
+            for (int i = 0; i < 13; ++i)
+                row << q.value(i).toString();
+            rows << row.join('|');
+        }
+        return rows;
+    };
+    const QStringList before = hours();
+    ASSERT_EQ(before.size(), 8760);
     QTemporaryDir csv;
     exportCatalog(*dm, *catalog, csv.path());
+    ASSERT_TRUE(importCatalog(*dm, *catalog, csv.path(), ImportMode::Replace).ok());
+    EXPECT_EQ(hours(), before);
+    ASSERT_TRUE(QFile::remove(csv.path() + "/region3.csv"));
+    ASSERT_TRUE(QFile::remove(csv.path() + "/region4.csv"));
     EXPECT_TRUE(importCatalog(*dm, *catalog, csv.path(), ImportMode::Replace).ok());
     EXPECT_EQ(count("region3"), 0);
     EXPECT_EQ(count("region4"), 0);

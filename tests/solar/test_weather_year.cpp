@@ -319,10 +319,22 @@ TEST(WeatherYear, SingleYearsVaryBetweenYears) {
     site.temperature = {-7, -6, -1, 6, 13, 17, 19, 17, 11, 5, -1, -5};
     constexpr int kYears = 40;
     std::array<std::vector<double>, 12> months;
-    std::vector<double> years;
+    std::vector<double> years, anomalies;
+    std::vector<char> pairOk;
     for (int yr = 1; yr <= kYears; ++yr) {
         const WeatherYear y = syntheticYear(site, 77, yr);
         const SiteMonths m = monthlyMeans(y);
+        // The days' mean temperatures about the month's: a wandering of about 3 degrees with the
+        // lag-one correlation of daily temperature residuals in WGEN (Richardson 1981), 0,6, as
+        // measured within months centred on their means: less the bias of the lag-one estimate
+        // over n days, (1 + 3 phi) / n (Marriott and Pope 1954, Biometrika 41, 390-402).
+        for (int d = 0; d < kDaysInYear; ++d) {
+            double t = 0;
+            for (int h = 0; h < 24; ++h)
+                t += y.hours[size_t(d * 24 + h)].temperature / 24;
+            pairOk.push_back(d > 0 && monthOfDay(d - 1) == monthOfDay(d) ? 1 : 0);
+            anomalies.push_back(t - site.temperature[size_t(monthOfDay(d))]);
+        }
         double sum = 0;
         for (size_t k = 0; k < 12; ++k) {
             months[k].push_back(m.radiation[k]);
@@ -350,6 +362,13 @@ TEST(WeatherYear, SingleYearsVaryBetweenYears) {
     EXPECT_GT(yearCv, 0.005);
     EXPECT_LT(yearCv, 0.06);
     EXPECT_LT(lowest, 0.85); // some month of some year well under the site's mean
+    const SeriesStats t = seriesStats(anomalies, pairOk);
+    double spread = 0;
+    for (double a : anomalies)
+        spread += a * a / double(anomalies.size());
+    EXPECT_NEAR(std::sqrt(spread), 3.0, 0.4);
+    EXPECT_NEAR(t.lag1, 0.6 - (1 + 3 * 0.6) / (365.0 / 12), 0.05);
+    EXPECT_NE(anomalies[10], anomalies[kDaysInYear + 10]); // the same day of two years
     RecordProperty("year_cv", QString::number(yearCv).toStdString());
 }
 
