@@ -18,8 +18,8 @@
 #include "lib/months.h"
 #include "lib/numbers.h"
 #include "load/rebuild.h"
-#include "reports/energy_balance_store.h"
 #include "reports/variant_snapshot.h"
+#include "simulation/simulation_sheet.h"
 #include "simulation/simulation_store.h"
 #include "simulation/simulation_text.h"
 #include "solar/region_import.h"
@@ -254,9 +254,14 @@ int testVariants(const QString& dir, const std::optional<QString>& variant, QTex
                 for (const QString& l : lines[s])
                     out << "    " << l << "\n";
             }
-            out << "  Баланс энергии за год.\n";
-            const BalanceReading b = yearBalance(dm, variants.currentKey().toLongLong());
-            for (const QString& l : b.balance ? b.balance->summary() : QStringList{b.reason})
+            // The year section: the station simulated through the weather years, judged against
+            // the loss-of-load probability the variant allows.
+            out << "  Моделирование работы станции.\n";
+            const double allowed =
+                variants["LOLP_dop"].isNull() ? 1.0 : variants["LOLP_dop"].asFloat();
+            const sim::SimulationRun run =
+                sim::simulateVariant(dm, variants.currentKey().toLongLong());
+            for (const QString& l : sim::yearSectionLines(run, allowed))
                 out << "    " << l << "\n";
         }
     }

@@ -131,6 +131,8 @@ void writeVariantReport(ReportWriter& w, const VariantParams& p) {
     Section battery(p);
     battery.text(QStringLiteral("Потери на заряд-разряд АБ, %"), QStringLiteral("Poteri_AKB"));
     battery.text(QStringLiteral("Глубина разряда АБ, %"), QStringLiteral("GlubRazryad_AKB"));
+    battery.text(QStringLiteral("Допустимая вероятность недоотпуска энергии, %"),
+                 QStringLiteral("LOLP_dop"));
     battery.text(chargeBound(p, QStringLiteral("Izar_min"), QStringLiteral("не менее")),
                  QStringLiteral("Kzar_min"));
     battery.text(chargeBound(p, QStringLiteral("Izar_max"), QStringLiteral("не более")),

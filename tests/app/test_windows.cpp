@@ -1131,7 +1131,15 @@ TEST(VariantTestWindow, LeavesTheCurrentRowsAndCommandsAndShowsRemarks) {
         EXPECT_EQ(main.action(c)->isEnabled(), on) << int(c);
     for (int s = 0; s < kTestSectionCount; ++s)
         EXPECT_EQ(form.box(TestSection(s))->toPlainText(), "Замечаний нет.") << s;
-    EXPECT_TRUE(form.balance().balance);
+    // The year section simulated the station through the weather years: the weather station
+    // sized for a day without sun runs short in the winter's dull spells more often than the
+    // 1 % a new variant allows, and the remark says when.
+    EXPECT_TRUE(form.simulation().ok()) << form.simulation().problem.toStdString();
+    EXPECT_FALSE(form.simulation().years.empty());
+    EXPECT_GT(form.simulation().summary.lolp, 1);
+    EXPECT_FALSE(form.yearRemark()->isHidden());
+    EXPECT_TRUE(form.yearRemark()->text().contains("больше допустимой (1 %)"));
+    EXPECT_TRUE(form.yearSummary()->toPlainText().startsWith("Вариант \"Метеостанция"));
 
     // A device deleted: the numbered remark, and the earlier text gone.
     deleteDevices(dm, DeviceKind::Fuse, Circuit::ArrayController, 0, false);
@@ -1153,7 +1161,51 @@ TEST(VariantTestWindow, LeavesTheCurrentRowsAndCommandsAndShowsRemarks) {
                                               "text: Вариант расчета: " + variantName + "\r\r"}));
     EXPECT_EQ(summary[4], "heading: Нагрузки.\r");
     EXPECT_EQ(summary[5], "text: Замечаний нет.\r\r");
-    EXPECT_TRUE(summary.contains("heading: Баланс энергии за год.\r"));
+    EXPECT_TRUE(summary.contains("heading: Моделирование работы станции.\r"));
+    EXPECT_TRUE(summary.contains("picture"));
+}
+
+// The year section remarks on a loss-of-load probability above the variant's LOLP_dop, naming
+// the longest run of short days, and says nothing of it at or below: the weather station's
+// battery cut to a tenth runs short every winter.
+TEST(VariantTestWindow, RemarksOnALossOfLoadProbabilityAboveTheVariantsOwn) {
+    Demo demo;
+    TDataModule1& dm = demo.dm;
+    View& v = dm.tblProj1();
+    v.next();
+    ASSERT_TRUE(v.edit());
+    v["Cfakt_AKB"].setValue(v["Cfakt_AKB"].asFloat() / 10);
+    ASSERT_TRUE(v.post());
+    TTestVarF& form = demo.main.variantTest();
+    form.setYears(3);
+    form.load();
+    ASSERT_TRUE(form.simulation().ok()) << form.simulation().problem.toStdString();
+    const double lolp = form.simulation().summary.lolp;
+    ASSERT_GT(lolp, 0.1);
+    EXPECT_DOUBLE_EQ(form.allowedLolp(), 1);
+    struct Case {
+        double allowed;
+        bool remark;
+    };
+    for (const Case c : {Case{lolp / 2, true}, Case{lolp * 2, false}, Case{100, false}}) {
+        SCOPED_TRACE(c.allowed);
+        ASSERT_TRUE(v.edit());
+        v["LOLP_dop"].setValue(c.allowed);
+        ASSERT_TRUE(v.post());
+        form.load();
+        EXPECT_EQ(form.yearRemark()->isHidden(), !c.remark);
+        const QString remark = form.yearRemark()->text();
+        if (c.remark) {
+            EXPECT_TRUE(remark.startsWith("Вероятность недоотпуска энергии по моделированию"))
+                << remark.toStdString();
+            EXPECT_TRUE(remark.contains("Самая длинная серия дней с недоотпуском: "))
+                << remark.toStdString();
+            EXPECT_TRUE(remark.contains("синтетический год")) << remark.toStdString();
+        }
+        RecordingReportWriter w;
+        form.writeReport(w);
+        EXPECT_EQ(w.summary().join("").contains("больше допустимой"), c.remark);
+    }
 }
 
 TEST(ScreenTour, WritesAPictureOfEveryWindow) {
@@ -1262,6 +1314,10 @@ TEST(ScreenTour, WritesAPictureOfEveryWindow) {
                              "TMainForm-8",
                              "TVurabFrm-1",
                              "TVurabFrm-2",
+                             "TSimulationForm-1",
+                             "TSimulationForm-2",
+                             "TSimulationForm-3",
+                             "TSimulationForm-4",
                              "TTestVarF-1",
                              "TTestVarF-2",
                              "TTestVarF-3",
@@ -1318,11 +1374,11 @@ TEST(ScreenTour, ReportsWritesTheReportOfEveryWindowWithAnExport) {
             suffixes << ".png";
     }
     for (const char* name :
-         {"TVarForm",  "TAddSutGrF", "TNagrForm", "TCreateSGF", "TCreateSG12F", "TInvForm",
-          "TSelInvFm", "TAnalInvF",  "TAnalAkbF", "TSelSPFrm",  "TControlF",    "TSutGrafF",
-          "TSutDiagF", "TAKBForm",   "TViewAKBF", "TShemaFrm",  "TKabelFrm",    "TAVForm",
-          "TPrForm",   "TVurabFrm",  "TAnalSBFm", "TViewSPF",   "TTestVarF",    "TSpecForm",
-          "TComSpecF", "TComParVarF"}) {
+         {"TVarForm",  "TAddSutGrF",  "TNagrForm",      "TCreateSGF", "TCreateSG12F", "TInvForm",
+          "TSelInvFm", "TAnalInvF",   "TAnalAkbF",      "TSelSPFrm",  "TControlF",    "TSutGrafF",
+          "TSutDiagF", "TAKBForm",    "TViewAKBF",      "TShemaFrm",  "TKabelFrm",    "TAVForm",
+          "TPrForm",   "TVurabFrm",   "TAnalSBFm",      "TViewSPF",   "TTestVarF",    "TSpecForm",
+          "TComSpecF", "TComParVarF", "TSimulationForm"}) {
         for (const QString& suffix : suffixes) {
             const QFileInfo file(tmp.path() + "/" + name + suffix);
             EXPECT_GT(file.size(), 0) << file.fileName().toStdString();
@@ -1349,7 +1405,7 @@ TEST(ScreenTour, ReportsWritesTheReportOfEveryWindowWithAnExport) {
     }
     // Only those: the writer's own dated names are replaced, and the profile is elsewhere.
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(),
-              26 * suffixes.size() + 1);
+              27 * suffixes.size() + 1);
 }
 
 TEST(StartUp, SmokeRunShowsTheMainWindowAndQuits) {
