@@ -150,9 +150,18 @@ StationReading readStation(TDataModule1& dm, qint64 kod) {
     }
 
     // The region.
-    if (const auto key = regionKeyByName(store, r.region))
+    if (const auto key = regionKeyByName(store, r.region)) {
         r.regionKod = *key;
-    else
+        const RegionClimate climate = regionClimate(store, *key);
+        if (!climate.site && !climate.measured) {
+            QString why = climate.problem;
+            if (why.endsWith(QLatin1Char('.')))
+                why.chop(1);
+            if (!why.isEmpty())
+                why[0] = why[0].toLower();
+            missing << why;
+        }
+    } else
         missing
             << (r.region.isEmpty()
                     ? QStringLiteral("не задан регион")

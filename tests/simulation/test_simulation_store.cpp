@@ -78,9 +78,8 @@ std::array<double, 12> meanBeforeControl(const SimulationRun& run) {
 // and low sun, soiling, wiring, mismatch, the controllers' working point and the days the full
 // battery cannot take. The hourly simulation computes the temperature, the plane's hourly sun and
 // the PWM working point itself and leaves soiling and wiring out, so it is held against the
-// window's figure without Ksp: within 15 % each month (0,87 - 1,09 on these three variants). With Ksp the window shows 20 -
-// 55 % less;
-// that is the allowance, not a disagreement.
+// window's figure without Ksp: within 15 % each month (0,87 - 1,09 on these three variants). With
+// Ksp the window shows 20 - 55 % less; that is the allowance, not a disagreement.
 void expectMonthlyGenerationAgrees(TDataModule1& dm, qint64 kod, const SimulationRun& run) {
     const GenerationTable t = generationTable(generationInputs(dm, kod));
     ASSERT_FALSE(t.refusal) << t.refusal->toStdString();
@@ -114,7 +113,8 @@ TEST(SimulationStore, WorkedExampleAndHouseAgreeWithTheGenerationWindow) {
     while (q.next()) {
         ++variants;
         const qint64 kod = q.value(0).toLongLong();
-        EXPECT_TRUE(simulationProblem(dm, kod).isEmpty()) << simulationProblem(dm, kod).toStdString();
+        EXPECT_TRUE(simulationProblem(dm, kod).isEmpty())
+            << simulationProblem(dm, kod).toStdString();
         const SimulationRun run = simulateVariant(dm, kod, 10);
         ASSERT_TRUE(run.ok()) << run.problem.toStdString();
         ASSERT_EQ(run.years.size(), size_t(10));
@@ -149,6 +149,10 @@ TEST(SimulationStore, WhatAVariantLacksIsSaidInWords) {
                   "DELETE FROM proj_graf1; DELETE FROM proj_graf12_1; DELETE FROM proj_ep1; "
                   "DELETE FROM proj_ep12_1",
                   "заданы без интервалов"},
+             Case{"weather",
+                  "DELETE FROM region2 WHERE Kod0 = (SELECT Kod FROM region0 WHERE Region = "
+                  "'Астрахань')",
+                  "у региона \"Астрахань\" нет радиации"},
              Case{"region", "UPDATE project1 SET Region = 'Атлантида' WHERE Kod = 2",
                   "региона \"Атлантида\" нет в справочнике регионов"},
          }) {
@@ -181,8 +185,8 @@ TEST(SimulationStore, DataToolSimulatesAMeasuredYearAndItsSyntheticTwin) {
         store->exec(QStringLiteral("UPDATE project1 SET Region = 'Пьемонт' WHERE Kod = 2"));
     }
     const QString csv = tmp.path() + "/hours.csv";
-    ToolRun r = runTool({"simulate", dir, "--variant", "2", "--years", "3", "--step", "10",
-                         "--hours", csv});
+    ToolRun r = runTool(
+        {"simulate", dir, "--variant", "2", "--years", "3", "--step", "10", "--hours", csv});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("шаг моделирования 10 мин")) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains("Синтетических лет погоды: 3")) << r.out.toStdString();
