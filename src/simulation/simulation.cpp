@@ -50,7 +50,7 @@ Station::Station(const StationSetup& setup) : m_setup(setup) {
     const double roundTrip = std::clamp(1 - b.losses / 100, 0.0, 1.0);
     m_etaCharge = m_etaDischarge = std::sqrt(roundTrip);
     // A month of 730 hours.
-    m_selfPerHour = selfDischargePerMonth(b.tech) / 100 / 730;
+    m_selfPerHour = std::max(0.0, b.selfDischarge) / 100 / 730;
 }
 
 BatteryState Station::full(int month) const {
@@ -225,8 +225,8 @@ YearResult simulateYear(const Station& station, const LoadSteps& loads, const Ye
             // for the dawn.
             const double socBefore =
                 b.month == month ? b.soc() : std::min(1.0, b.energy / station.capacity(month));
-            const Flows f = station.step(hour.data(), demand[size_t(k)], bus[size_t(k)], month,
-                                         hours, b);
+            const Flows f =
+                station.step(hour.data(), demand[size_t(k)], bus[size_t(k)], month, hours, b);
             if (!dawn && f.arraysGot > 0) {
                 dawn = true;
                 r.dawnSoc[size_t(day)] = socBefore * 100;
@@ -280,8 +280,8 @@ YearResult simulateYear(const Station& station, const LoadSteps& loads, const Ye
     // Per kW*h.
     for (MonthRow& m : r.months) {
         m.plane /= 1000;
-        for (double* x : {&m.arraysGot, &m.generated, &m.demand, &m.served, &m.unserved,
-                          &m.unused, &m.batteryLosses, &m.beforeControl})
+        for (double* x : {&m.arraysGot, &m.generated, &m.demand, &m.served, &m.unserved, &m.unused,
+                          &m.batteryLosses, &m.beforeControl})
             *x /= 1000;
     }
     const Flows& f = r.flow;
@@ -406,7 +406,9 @@ QString dayText(int day) {
                                          "июля", "авг.",  "сент.", "окт.", "нояб.", "дек."};
     const int d = std::clamp(day, 0, weather::kDaysInYear - 1);
     const int m = weather::monthOfDay(d);
-    return QStringLiteral("%1 %2").arg(d - daysBeforeMonth(m + 1) + 1).arg(QString::fromUtf8(kShort[m]));
+    return QStringLiteral("%1 %2")
+        .arg(d - daysBeforeMonth(m + 1) + 1)
+        .arg(QString::fromUtf8(kShort[m]));
 }
 
 } // namespace ses::sim

@@ -31,11 +31,12 @@ struct SimArray {
 struct SimBattery {
     QString type; // Tip_AKB
     BatteryTech tech = BatteryTech::Agm;
-    double capacity = 0;          // Cfakt_AKB, A*h
-    double voltage = 24;          // Uses, V
-    double depth = 50;            // GlubRazryad_AKB, %
-    double losses = 20;           // Poteri_AKB, % of the energy through the battery, round trip
-    double maxChargeCurrent = 0;  // SIzar_max_AKB, A; 0 or less: no limit
+    double capacity = 0;         // Cfakt_AKB, A*h
+    double voltage = 24;         // Uses, V
+    double depth = 50;           // GlubRazryad_AKB, %
+    double losses = 20;          // Poteri_AKB, % of the energy through the battery, round trip
+    double maxChargeCurrent = 0; // SIzar_max_AKB, A; 0 or less: no limit
+    double selfDischarge = 2;    // % of the stored energy a month (selfDischargePerMonth)
     std::array<double, 12> roomCoefficient{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     // Nominal energy, W*h: Cfakt x Uses.
     double nominal() const { return capacity * voltage; }
@@ -147,16 +148,16 @@ void shiftHours(weather::ArrayYear& a, double hours);
 double solarShift(const weather::WeatherYear& year);
 
 struct MonthRow {
-    double plane = 0;          // sun on the plane, kW*h/m2 (the arrays' mean by their power)
-    double arraysGot = 0;      // kW*h
-    double generated = 0;      // the controllers' output, kW*h
-    double demand = 0;         // kW*h
-    double served = 0;         // kW*h
-    double unserved = 0;       // kW*h
-    double unused = 0;         // kW*h
-    double batteryLosses = 0;  // charge, discharge, self-discharge and the cold room, kW*h
-    double beforeControl = 0;  // what the generation table's Wmonth counts: the arrays' power
-                               // after the PWM working point, before the MPPT losses, kW*h
+    double plane = 0;         // sun on the plane, kW*h/m2 (the arrays' mean by their power)
+    double arraysGot = 0;     // kW*h
+    double generated = 0;     // the controllers' output, kW*h
+    double demand = 0;        // kW*h
+    double served = 0;        // kW*h
+    double unserved = 0;      // kW*h
+    double unused = 0;        // kW*h
+    double batteryLosses = 0; // charge, discharge, self-discharge and the cold room, kW*h
+    double beforeControl = 0; // what the generation table's Wmonth counts: the arrays' power
+                              // after the PWM working point, before the MPPT losses, kW*h
 };
 
 // A run of days with unserved energy.
@@ -167,11 +168,11 @@ struct DayRun {
 
 // One step of the year, for the CSV and the charts (powers as the step's means).
 struct StepRecord {
-    int day = 0, minute = 0; // day of the year 0 .. 364, minute of the day
-    double plane = 0;        // W/m2, the arrays' mean by their power
-    double dc = 0;           // the arrays' maximum power, W
-    double supply = 0;       // the controllers' output, W
-    double demand = 0, served = 0, unserved = 0; // W at the consumers
+    int day = 0, minute = 0;                      // day of the year 0 .. 364, minute of the day
+    double plane = 0;                             // W/m2, the arrays' mean by their power
+    double dc = 0;                                // the arrays' maximum power, W
+    double supply = 0;                            // the controllers' output, W
+    double demand = 0, served = 0, unserved = 0;  // W at the consumers
     double charge = 0, discharge = 0, unused = 0; // W at the bus
     double soc = 0;                               // % at the step's end
 };
@@ -189,19 +190,19 @@ struct YearResult {
     Flows flow;                      // W*h
     std::array<MonthRow, 12> months; // calendar order
     double loadHours = 0, unservedHours = 0;
-    double lolp = 0;             // unserved load-hours / load-hours, %
-    double unservedPercent = 0;  // of the demand
-    double solarFraction = 0;    // served / demand, %
-    double directShare = 0;      // of the served energy at the bus, the share straight from the sun, %
-    int shortDays = 0;           // days with any unserved energy
+    double lolp = 0;            // unserved load-hours / load-hours, %
+    double unservedPercent = 0; // of the demand
+    double solarFraction = 0;   // served / demand, %
+    double directShare = 0; // of the served energy at the bus, the share straight from the sun, %
+    int shortDays = 0;      // days with any unserved energy
     DayRun longestRun;
-    std::vector<double> dawnSoc;  // 365, % at the start of the first step with sun
-    std::vector<char> shortDay;   // 365, 1 where some energy went unserved
-    std::vector<double> hourSoc;  // 8 760, % at each hour's end (the day x hour map)
+    std::vector<double> dawnSoc;           // 365, % at the start of the first step with sun
+    std::vector<char> shortDay;            // 365, 1 where some energy went unserved
+    std::vector<double> hourSoc;           // 8 760, % at each hour's end (the day x hour map)
     std::array<double, 10> socHistogram{}; // % of the hours in 0-10 % .. 90-100 %
     double minSoc = 100;                   // %
-    double fullCycles = 0;       // equivalent full cycles: the store's discharge / nominal energy
-    double depthReached = 0;     // % of the capacity: 100 - the lowest state of charge
+    double fullCycles = 0;   // equivalent full cycles: the store's discharge / nominal energy
+    double depthReached = 0; // % of the capacity: 100 - the lowest state of charge
     ServiceLife life;
     WorstWeek worstWeek;
     double startEnergy = 0, endEnergy = 0; // W*h

@@ -54,6 +54,7 @@ StationReading readStation(TDataModule1& dm, qint64 kod) {
     b.depth = v.value(6).toDouble();
     b.type = v.value(7).toString();
     b.tech = batteryTech(b.type);
+    b.selfDischarge = selfDischargePerMonth(b.tech);
     b.capacity = v.value(8).toDouble();
     b.maxChargeCurrent = opt(v.value(9)).value_or(0);
     const QString company = v.value(10).toString(), tip = v.value(11).toString();
@@ -149,12 +150,22 @@ StationReading readStation(TDataModule1& dm, qint64 kod) {
     }
 
     // The region.
-    if (const auto key = regionKeyByName(store, r.region))
+    if (const auto key = regionKeyByName(store, r.region)) {
         r.regionKod = *key;
-    else
-        missing << (r.region.isEmpty()
-                        ? QStringLiteral("не задан регион")
-                        : QStringLiteral("региона \"%1\" нет в справочнике регионов").arg(r.region));
+        const RegionClimate climate = regionClimate(store, *key);
+        if (!climate.site && !climate.measured) {
+            QString why = climate.problem;
+            if (why.endsWith(QLatin1Char('.')))
+                why.chop(1);
+            if (!why.isEmpty())
+                why[0] = why[0].toLower();
+            missing << why;
+        }
+    } else
+        missing
+            << (r.region.isEmpty()
+                    ? QStringLiteral("не задан регион")
+                    : QStringLiteral("региона \"%1\" нет в справочнике регионов").arg(r.region));
 
     if (!missing.isEmpty())
         r.problem = QStringLiteral("Моделирование работы станции невозможно: ") +

@@ -54,8 +54,9 @@ QStringList yearSummaryLines(const YearResult& y) {
              .arg(one(y.fullCycles), lifeText(y.life));
     l << QStringLiteral("Неиспользованная энергия СБ: %1 кВт*ч (%2 % энергии, полученной СБ).")
              .arg(kwh(f.unused), percentOf(f.unused, f.arraysGot));
-    l << QStringLiteral("Доля потребности, покрытая станцией: %1 %; напрямую от СБ: %2 % отпущенной "
-                        "энергии.")
+    l << QStringLiteral(
+             "Доля потребности, покрытая станцией: %1 %; напрямую от СБ: %2 % отпущенной "
+             "энергии.")
              .arg(two(y.solarFraction), two(y.directShare));
     return l;
 }
@@ -158,14 +159,13 @@ std::vector<QStringList> yearTableRows(const std::vector<YearResult>& years) {
                     QStringLiteral("Дней с недоотпуском"), QStringLiteral("Самая длинная серия"),
                     QStringLiteral("Циклов АБ"), QStringLiteral("Срок службы АБ, лет")});
     for (const YearResult& y : years)
-        rows.push_back({y.title, formatPattern(y.lolp, QStringLiteral("0.###")),
-                        kwh(y.flow.unserved), two(y.unservedPercent),
-                        QString::number(y.shortDays),
-                        y.longestRun.days > 0 ? QStringLiteral("%1 дн. (%2)")
-                                                    .arg(y.longestRun.days)
-                                                    .arg(runText(y.longestRun))
-                                              : QStringLiteral("нет"),
-                        one(y.fullCycles), one(y.life.years)});
+        rows.push_back(
+            {y.title, formatPattern(y.lolp, QStringLiteral("0.###")), kwh(y.flow.unserved),
+             two(y.unservedPercent), QString::number(y.shortDays),
+             y.longestRun.days > 0
+                 ? QStringLiteral("%1 дн. (%2)").arg(y.longestRun.days).arg(runText(y.longestRun))
+                 : QStringLiteral("нет"),
+             one(y.fullCycles), one(y.life.years)});
     return rows;
 }
 
@@ -183,8 +183,8 @@ QByteArray stepsCsv(const std::vector<StepRecord>& steps) {
                 QByteArray::number(s.day - daysBeforeMonth(m + 1) + 1) + ',' +
                 QByteArray::number(s.minute / 60) + ',' + QByteArray::number(s.minute % 60) + ',' +
                 n(s.plane) + ',' + n(s.dc) + ',' + n(s.supply) + ',' + n(s.demand) + ',' +
-                n(s.served) + ',' + n(s.unserved) + ',' + n(s.charge) + ',' + n(s.discharge) +
-                ',' + n(s.unused) + ',' + n(s.soc) + '\n';
+                n(s.served) + ',' + n(s.unserved) + ',' + n(s.charge) + ',' + n(s.discharge) + ',' +
+                n(s.unused) + ',' + n(s.soc) + '\n';
     }
     return text;
 }
