@@ -22,16 +22,33 @@ QString two(double x) {
     return formatPattern(x, QStringLiteral("0.##"));
 }
 
-// A blank picture with a painter on it.
+// A blank picture with a painter on it, laid out in pixels of 1/96 inch (`size`) and painted at
+// `dpi`: the painter's scale alone makes a print picture larger, its fonts measured as on the
+// screen, and the image's dots per metre say its size on paper.
 struct Canvas {
+    QSize size;
     QImage image;
     QPainter p;
-    explicit Canvas(QSize size) : image(size.expandedTo(QSize(80, 60)), QImage::Format_RGB32) {
+    int dpi;
+    Canvas(QSize logical, int dotsPerInch)
+        : size(logical.expandedTo(QSize(80, 60))),
+          image((QSizeF(size) * (dotsPerInch / 96.0)).toSize(), QImage::Format_RGB32),
+          dpi(dotsPerInch) {
         image.fill(Qt::white);
         p.begin(&image);
         p.setRenderHint(QPainter::Antialiasing, true);
+        p.scale(dotsPerInch / 96.0, dotsPerInch / 96.0);
     }
     QFontMetrics fm() const { return p.fontMetrics(); }
+    int width() const { return size.width(); }
+    int height() const { return size.height(); }
+    QImage done() {
+        p.end();
+        const int dotsPerMetre = qRound(dpi / 0.0254);
+        image.setDotsPerMeterX(dotsPerMetre);
+        image.setDotsPerMeterY(dotsPerMetre);
+        return image;
+    }
 };
 
 // The plot's rectangle: room at the left for the value labels, at the bottom for one line of
@@ -42,7 +59,7 @@ QRectF plotRect(const Canvas& c, const QString& widestLabel, double right = 10,
     const double left = fm.horizontalAdvance(widestLabel) + 10;
     const double top = fm.height() / 2.0 + 4;
     const double bottom = fm.height() * (axisTitle ? 2 : 1) + 8;
-    return QRectF(left, top, c.image.width() - left - right, c.image.height() - top - bottom);
+    return QRectF(left, top, c.width() - left - right, c.height() - top - bottom);
 }
 
 double dayX(const QRectF& r, double d) {
@@ -99,12 +116,14 @@ QColor chargeColour(double percent) {
 
 } // namespace
 
-QImage dawnChargePicture(const YearResult& y, double floorPercent, QSize size) {
-    Canvas c(size);
+QImage dawnChargePicture(const YearResult& y, double floorPercent, QSize size, int dpi) {
+    Canvas c(size, dpi);
     QPainter& p = c.p;
     const QRectF r = plotRect(c, QStringLiteral("100 %"));
     drawValueAxis(p, r, 0, 100, 20, QStringLiteral(" %"));
-    const auto yOf = [&](double v) { return r.bottom() - r.height() * std::clamp(v, 0.0, 100.0) / 100; };
+    const auto yOf = [&](double v) {
+        return r.bottom() - r.height() * std::clamp(v, 0.0, 100.0) / 100;
+    };
     // The floor the battery is not drawn below.
     p.setPen(QPen(QColor(120, 120, 120), 1, Qt::DashLine));
     p.drawLine(QPointF(r.left(), yOf(floorPercent)), QPointF(r.right(), yOf(floorPercent)));
@@ -133,11 +152,11 @@ QImage dawnChargePicture(const YearResult& y, double floorPercent, QSize size) {
     p.setPen(Qt::black);
     p.drawRect(r);
     drawMonthAxis(p, r);
-    return c.image;
+    return c.done();
 }
 
-QImage chargeHeatMap(const YearResult& y, double floorPercent, QSize size) {
-    Canvas c(size);
+QImage chargeHeatMap(const YearResult& y, double floorPercent, QSize size, int dpi) {
+    Canvas c(size, dpi);
     QPainter& p = c.p;
     p.setRenderHint(QPainter::Antialiasing, false);
     const QFontMetrics fm = c.fm();
@@ -178,11 +197,11 @@ QImage chargeHeatMap(const YearResult& y, double floorPercent, QSize size) {
                    formatPattern(low + share * (100 - low), QStringLiteral("0")) +
                        QStringLiteral(" %"));
     }
-    return c.image;
+    return c.done();
 }
 
-QImage chargeHistogram(const YearResult& y, QSize size) {
-    Canvas c(size);
+QImage chargeHistogram(const YearResult& y, QSize size, int dpi) {
+    Canvas c(size, dpi);
     QPainter& p = c.p;
     const QFontMetrics fm = c.fm();
     double high = 0;
@@ -209,11 +228,11 @@ QImage chargeHistogram(const YearResult& y, QSize size) {
     p.drawRect(r);
     p.drawText(QRectF(r.left(), r.bottom() + fm.height() + 4, r.width(), fm.height() + 2),
                Qt::AlignCenter, QStringLiteral("Степень заряженности АБ, %"));
-    return c.image;
+    return c.done();
 }
 
-QImage energyFlowPicture(const Flows& f, QSize size) {
-    Canvas c(size);
+QImage energyFlowPicture(const Flows& f, QSize size, int dpi) {
+    Canvas c(size, dpi);
     QPainter& p = c.p;
     const QFontMetrics fm = c.fm();
     struct Row {
@@ -239,7 +258,8 @@ QImage energyFlowPicture(const Flows& f, QSize size) {
     double nameWidth = 0, valueWidth = 0;
     const auto valueText = [&](double wh) {
         return QStringLiteral("%1 кВт*ч (%2 %)")
-            .arg(two(wh / 1000), f.arraysGot != 0 ? two(wh / f.arraysGot * 100) : QStringLiteral("0"));
+            .arg(two(wh / 1000),
+                 f.arraysGot != 0 ? two(wh / f.arraysGot * 100) : QStringLiteral("0"));
     };
     // The bars' scale: the largest extent the running remainder reaches.
     double remaining = f.arraysGot, high = f.arraysGot;
@@ -254,8 +274,8 @@ QImage energyFlowPicture(const Flows& f, QSize size) {
     if (!(high > 0))
         high = 1;
     const int n = int(std::size(rows));
-    const double left = nameWidth + 12, right = c.image.width() - valueWidth - 12;
-    const double rowH = (c.image.height() - 8.0) / n;
+    const double left = nameWidth + 12, right = c.width() - valueWidth - 12;
+    const double rowH = (c.height() - 8.0) / n;
     const auto xOf = [&](double wh) { return left + (right - left) * wh / high; };
     remaining = f.arraysGot;
     for (int i = 0; i < n; ++i) {
@@ -271,12 +291,14 @@ QImage energyFlowPicture(const Flows& f, QSize size) {
             colour = i == 0 ? QColor(240, 170, 30) : QColor(40, 160, 70);
         } else {
             const double from = remaining - row.wh;
-            bar = QRectF(xOf(std::min(from, remaining)), y0, std::abs(xOf(remaining) - xOf(from)), h);
+            bar =
+                QRectF(xOf(std::min(from, remaining)), y0, std::abs(xOf(remaining) - xOf(from)), h);
             colour = row.wh >= 0 ? QColor(200, 60, 50) : QColor(60, 110, 200);
             remaining = from;
             // A faint bar of what is left, so that the fall reads at a glance.
-            p.fillRect(QRectF(xOf(0), y0, std::max(0.0, xOf(std::min(from, remaining)) - xOf(0)), h),
-                       QColor(235, 235, 235));
+            p.fillRect(
+                QRectF(xOf(0), y0, std::max(0.0, xOf(std::min(from, remaining)) - xOf(0)), h),
+                QColor(235, 235, 235));
         }
         p.fillRect(bar.adjusted(0, 0, bar.width() < 1 ? 1 : 0, 0), colour);
         p.setPen(Qt::black);
@@ -284,12 +306,12 @@ QImage energyFlowPicture(const Flows& f, QSize size) {
                    valueText(row.wh));
     }
     p.setPen(QColor(150, 150, 150));
-    p.drawLine(QPointF(left, 2), QPointF(left, c.image.height() - 2));
-    return c.image;
+    p.drawLine(QPointF(left, 2), QPointF(left, c.height() - 2));
+    return c.done();
 }
 
-QImage worstWeekPicture(const WorstWeek& w, QSize size) {
-    Canvas c(size);
+QImage worstWeekPicture(const WorstWeek& w, QSize size, int dpi) {
+    Canvas c(size, dpi);
     QPainter& p = c.p;
     const QFontMetrics fm = c.fm();
     const int hours = int(w.sun.size());
@@ -302,13 +324,12 @@ QImage worstWeekPicture(const WorstWeek& w, QSize size) {
     const double loadStep = niceStep(std::max(loadHigh, 10.0), 2);
     sunHigh = std::ceil(std::max(sunHigh, 100.0) / sunStep) * sunStep;
     loadHigh = std::ceil(std::max(loadHigh, 10.0) / loadStep) * loadStep;
-    const QString widest =
-        QStringLiteral("%1 Вт").arg(numberToText(std::max(sunHigh, loadHigh)));
+    const QString widest = QStringLiteral("%1 Вт").arg(numberToText(std::max(sunHigh, loadHigh)));
     const double left = fm.horizontalAdvance(widest) + 10, right = 10;
     const double captionH = fm.height() + 2;
     const double bottom = fm.height() + 8;
     const double stripGap = 6;
-    const double stripH = (c.image.height() - bottom - 3 * captionH - 2 * stripGap - 2) / 3;
+    const double stripH = (c.height() - bottom - 3 * captionH - 2 * stripGap - 2) / 3;
     struct Strip {
         QString caption;
         const std::vector<double>* values;
@@ -329,9 +350,9 @@ QImage worstWeekPicture(const WorstWeek& w, QSize size) {
     QRectF last;
     for (const Strip& s : strips) {
         p.setPen(Qt::black);
-        p.drawText(QRectF(left, top, c.image.width() - left - right, captionH),
+        p.drawText(QRectF(left, top, c.width() - left - right, captionH),
                    Qt::AlignLeft | Qt::AlignVCenter, s.caption);
-        const QRectF r(left, top + captionH, c.image.width() - left - right, stripH);
+        const QRectF r(left, top + captionH, c.width() - left - right, stripH);
         drawValueAxis(p, r, 0, s.high, s.step, s.unit);
         // Day lines.
         p.setPen(QPen(QColor(200, 200, 200), 1, Qt::DotLine));
@@ -374,7 +395,7 @@ QImage worstWeekPicture(const WorstWeek& w, QSize size) {
         p.drawText(QRectF(x0, last.bottom() + 2, last.width() / 7, fm.height() + 2),
                    Qt::AlignCenter, dayText(w.firstDay + d));
     }
-    return c.image;
+    return c.done();
 }
 
 } // namespace ses::sim

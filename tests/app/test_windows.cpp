@@ -26,6 +26,7 @@
 #include "reports/ui/spec_form.h"
 #include "reports/ui/test_var_form.h"
 #include "reports/ui/view_sp_form.h"
+#include "simulation/ui/simulation_form.h"
 #include "solar/ui/anal_sb_form.h"
 #include "solar/ui/vurab_form.h"
 #include "storage/protection_ops.h"
@@ -63,6 +64,7 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -1161,8 +1163,9 @@ TEST(VariantTestWindow, LeavesTheCurrentRowsAndCommandsAndShowsRemarks) {
                                               "text: Вариант расчета: " + variantName + "\r\r"}));
     EXPECT_EQ(summary[4], "heading: Нагрузки.\r");
     EXPECT_EQ(summary[5], "text: Замечаний нет.\r\r");
-    EXPECT_TRUE(summary.contains("heading: Моделирование работы станции.\r"));
-    EXPECT_TRUE(summary.contains("picture"));
+    const qsizetype year = summary.indexOf("heading: Моделирование работы станции.\r");
+    ASSERT_GE(year, 0);
+    EXPECT_TRUE(summary.mid(year).join("\n").contains("picture 1667x651"));
 }
 
 // The year section remarks on a loss-of-load probability above the variant's LOLP_dop, naming
@@ -1204,8 +1207,95 @@ TEST(VariantTestWindow, RemarksOnALossOfLoadProbabilityAboveTheVariantsOwn) {
         }
         RecordingReportWriter w;
         form.writeReport(w);
-        EXPECT_EQ(w.summary().join("").contains("больше допустимой"), c.remark);
+        const QString report = w.summary().join("");
+        EXPECT_EQ(report.contains("по моделированию работы станции"), c.remark);
+        EXPECT_EQ(report.contains("не больше допустимой"), !c.remark);
     }
+}
+
+// "Моделирование работы станции..." on the weather station: the command enabled, every page
+// filled with the years chosen, the figures right-aligned with a decimal comma, the charts filling
+// their panes, another step run again, and "Экспорт..." writing every page. An array without its
+// controller leaves the command disabled, its hint saying so.
+TEST(SimulationWindow, SimulatesTheWeatherStationAndExportsEveryPage) {
+    Demo demo;
+    TMainForm& main = demo.main;
+    TDataModule1& dm = demo.dm;
+    dm.tblProj1().next();
+    main.refreshAll();
+    QAction* action = main.action(Command::VarSimulation);
+    ASSERT_NE(action, nullptr);
+    EXPECT_TRUE(action->isEnabled()) << action->toolTip().toStdString();
+    const QVariant variant = dm.tblProj1().currentKey();
+
+    TSimulationForm& form = main.simulationForm();
+    form.setYears(3);
+    ASSERT_TRUE(form.load()) << form.sheet().run().problem.toStdString();
+    EXPECT_EQ(dm.tblProj1().currentKey(), variant);
+    EXPECT_EQ(form.pages()->count(), 4);
+    EXPECT_TRUE(form.problemLine()->isHidden());
+    // The mean, the worst and three synthetic years: the region keeps no measured one.
+    ASSERT_EQ(form.yearBox()->count(), 5);
+    EXPECT_EQ(form.yearBox()->itemText(0), "Среднее за 3 лет погоды");
+    QTableWidget* months = form.monthTable();
+    ASSERT_EQ(months->rowCount(), 13);
+    EXPECT_EQ(months->item(12, 0)->text(), "Год");
+    for (int r = 0; r < months->rowCount(); ++r)
+        for (int c = 1; c < months->columnCount(); ++c) {
+            const QTableWidgetItem* item = months->item(r, c);
+            ASSERT_NE(item, nullptr);
+            EXPECT_TRUE(item->textAlignment() & Qt::AlignRight) << r << " " << c;
+            EXPECT_FALSE(item->text().contains('.')) << item->text().toStdString();
+        }
+    EXPECT_EQ(form.yearTable()->rowCount(), 3);
+    EXPECT_EQ(form.flowTable()->rowCount(), 13);
+
+    // The charts are drawn for their panes' size.
+    form.show();
+    form.pages()->setCurrentIndex(1);
+    QApplication::processEvents();
+    EXPECT_EQ(form.dawnPane()->picture().size(), form.dawnPane()->size());
+    form.hide();
+
+    // A synthetic year chosen: its own tables and charts.
+    form.yearBox()->setCurrentIndex(2);
+    EXPECT_EQ(form.sheet().shown().title, "синтетический год 1");
+    EXPECT_EQ(form.sheet().hourly(), &form.sheet().shown());
+
+    // Steps of 10 minutes: run again, the year list as before.
+    ASSERT_TRUE(form.setStep(10));
+    EXPECT_EQ(form.sheet().run().stepMinutes, 10);
+    EXPECT_EQ(form.yearBox()->count(), 5);
+    EXPECT_FALSE(form.setStep(30));
+    EXPECT_EQ(form.step(), 10);
+
+    RecordingReportWriter w;
+    form.writeReport(w);
+    const QString report = w.summary().join("\n");
+    for (const char* heading :
+         {"title: Моделирование работы станции.", "heading: \rМесяцы года (среднее за 3 лет)",
+          "heading: \rГоды погоды", "heading: \rПоток энергии (среднее за 3 лет)",
+          "heading: \rСтепень заряженности АБ", "heading: \rХудшая неделя"})
+        EXPECT_TRUE(report.contains(QString::fromUtf8(heading))) << heading;
+    EXPECT_EQ(report.count("picture "), 5);
+    EXPECT_TRUE(report.contains("шаг моделирования 10 мин"));
+
+    // The second array without its controller.
+    View& arrays = dm.tblProj_Mas();
+    ASSERT_GE(arrays.recordCount(), 1);
+    arrays.last();
+    const QString name = arrays["NameMassive"].asString();
+    ASSERT_TRUE(arrays.edit());
+    for (const char* column : {"Company_Ctrl", "Tip_Ctrl"})
+        arrays[QString::fromLatin1(column)].setValue(QVariant());
+    ASSERT_TRUE(arrays.post());
+    main.refreshAll();
+    EXPECT_FALSE(action->isEnabled());
+    EXPECT_EQ(action->toolTip(),
+              QStringLiteral("Моделирование работы станции невозможно: не выбраны контроллеры "
+                             "массивов \"%1\".")
+                  .arg(name));
+    EXPECT_EQ(action->statusTip(), action->toolTip());
 }
 
 TEST(ScreenTour, WritesAPictureOfEveryWindow) {

@@ -1,6 +1,7 @@
 #include "reports/ui/test_var_form.h"
 
 #include "data/data_module.h"
+#include "document/drawing.h"
 #include "document/report_writer.h"
 #include "reports/variant_snapshot.h"
 #include "simulation/simulation_pictures.h"
@@ -170,8 +171,8 @@ void TTestVarF::writeReport(ReportWriter& w) {
         w.writeText(QStringLiteral("Степень заряженности АБ на рассвете в худший год погоды (%1), "
                                    "%:\r")
                         .arg(worst->title));
-        w.insertPicture(
-            sim::dawnChargePicture(*worst, 100 - m_run.station.battery.depth, QSize(640, 250)));
+        w.insertPicture(sim::dawnChargePicture(*worst, 100 - m_run.station.battery.depth,
+                                               QSize(640, 250), kPrintDpi));
     }
     w.writeText(sim::yearSectionLines(m_run, m_allowed).join(QLatin1Char('\r')) +
                 QStringLiteral("\r"));

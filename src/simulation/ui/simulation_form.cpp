@@ -2,6 +2,7 @@
 
 #include "data/data_module.h"
 #include "data/store.h"
+#include "document/drawing.h"
 #include "document/report_writer.h"
 #include "lib/prompter.h"
 #include "simulation/simulation_pictures.h"
@@ -203,11 +204,12 @@ TSimulationForm::TSimulationForm(TDataModule1& dm, Prompter& prompter, QWidget* 
                                   chargePage),
                           0, 0);
     chargeGrid->addWidget(m_dawn, 1, 0);
-    chargeGrid->addWidget(caption(QStringLiteral("Степень заряженности АБ по часам суток, % (красный - "
-                                                 "допустимая глубина разряда, зеленый - полный "
-                                                 "заряд):"),
-                                  chargePage),
-                          2, 0);
+    chargeGrid->addWidget(
+        caption(QStringLiteral("Степень заряженности АБ по часам суток, % (красный - "
+                               "допустимая глубина разряда, зеленый - полный "
+                               "заряд):"),
+                chargePage),
+        2, 0);
     chargeGrid->addWidget(m_heat, 3, 0);
     chargeGrid->addWidget(caption(QStringLiteral("Распределение часов года по степени "
                                                  "заряженности АБ:"),
@@ -300,14 +302,13 @@ bool TSimulationForm::load() {
     {
         WaitCursor wait;
         try {
-            run = sim::simulateVariant(m_dm, kod, m_years, m_step,
-                                       [&](int done, int total) {
-                                           progress.setMaximum(total);
-                                           progress.setValue(done);
-                                           QApplication::processEvents();
-                                           stopped = progress.wasCanceled();
-                                           return !stopped;
-                                       });
+            run = sim::simulateVariant(m_dm, kod, m_years, m_step, [&](int done, int total) {
+                progress.setMaximum(total);
+                progress.setValue(done);
+                QApplication::processEvents();
+                stopped = progress.wasCanceled();
+                return !stopped;
+            });
         } catch (const DbError& e) {
             run = {};
             run.problem = e.message();
@@ -363,9 +364,10 @@ void TSimulationForm::fill() {
     if (m_sheet.chosen() >= 0)
         m_yearBox->setCurrentIndex(m_sheet.chosen());
     m_filling = false;
-    m_title->setText(run.variant.isEmpty()
-                         ? QString()
-                         : QStringLiteral("Вариант \"%1\", регион \"%2\".").arg(run.variant, run.region));
+    m_title->setText(
+        run.variant.isEmpty()
+            ? QString()
+            : QStringLiteral("Вариант \"%1\", регион \"%2\".").arg(run.variant, run.region));
     m_problem->setText(run.problem);
     m_problem->setVisible(!run.problem.isEmpty());
     m_export->setEnabled(m_sheet.ok());
@@ -440,7 +442,7 @@ void TSimulationForm::writeReport(ReportWriter& w) {
 
     const sim::YearResult& shown = m_sheet.shown();
     w.writeHeading(QStringLiteral("\rПоток энергии (%1)\r").arg(shown.title));
-    w.insertPicture(sim::energyFlowPicture(shown.flow, kReportFlow));
+    w.insertPicture(sim::energyFlowPicture(shown.flow, kReportFlow, kPrintDpi));
     w.writeGridTable(m_sheet.flowRows());
 
     if (const sim::YearResult* y = m_sheet.hourly()) {
@@ -448,16 +450,16 @@ void TSimulationForm::writeReport(ReportWriter& w) {
         w.writeHeading(QStringLiteral("\rСтепень заряженности АБ (%1)\r").arg(y->title));
         w.writeText(QStringLiteral("На рассвете, % (красные метки - дни с недоотпуском энергии, "
                                    "пунктир - допустимая глубина разряда):\r"));
-        w.insertPicture(sim::dawnChargePicture(*y, floor, kReportWide));
+        w.insertPicture(sim::dawnChargePicture(*y, floor, kReportWide, kPrintDpi));
         w.writeText(QStringLiteral("\rПо часам суток, % (красный - допустимая глубина разряда, "
                                    "зеленый - полный заряд):\r"));
-        w.insertPicture(sim::chargeHeatMap(*y, floor, kReportWide));
+        w.insertPicture(sim::chargeHeatMap(*y, floor, kReportWide, kPrintDpi));
         w.writeText(QStringLiteral("\rРаспределение часов года по степени заряженности АБ:\r"));
-        w.insertPicture(sim::chargeHistogram(*y, kReportHistogram));
+        w.insertPicture(sim::chargeHistogram(*y, kReportHistogram, kPrintDpi));
         w.writeText(QStringLiteral("\r") + joinedForReport(m_sheet.chargeLines()));
         w.writeHeading(QStringLiteral("\rХудшая неделя (%1)\r").arg(y->title));
         w.writeText(joinedForReport(m_sheet.worstWeekLines()));
-        w.insertPicture(sim::worstWeekPicture(y->worstWeek, kReportWeek));
+        w.insertPicture(sim::worstWeekPicture(y->worstWeek, kReportWeek, kPrintDpi));
     }
 }
 
