@@ -131,8 +131,6 @@ void writeVariantReport(ReportWriter& w, const VariantParams& p) {
     Section battery(p);
     battery.text(QStringLiteral("Потери на заряд-разряд АБ, %"), QStringLiteral("Poteri_AKB"));
     battery.text(QStringLiteral("Глубина разряда АБ, %"), QStringLiteral("GlubRazryad_AKB"));
-    battery.text(QStringLiteral("Допустимая вероятность недоотпуска энергии, %"),
-                 QStringLiteral("LOLP_dop"));
     battery.text(chargeBound(p, QStringLiteral("Izar_min"), QStringLiteral("не менее")),
                  QStringLiteral("Kzar_min"));
     battery.text(chargeBound(p, QStringLiteral("Izar_max"), QStringLiteral("не более")),
@@ -143,6 +141,8 @@ void writeVariantReport(ReportWriter& w, const VariantParams& p) {
                  QStringLiteral("Krazr_max"));
     battery.text(QStringLiteral("Отношение емкости АБ к пиковому току нагрузки, не менее"),
                  QStringLiteral("Krazr_pik"));
+    battery.text(QStringLiteral("Допустимая вероятность недоотпуска энергии, %"),
+                 QStringLiteral("LOLP_dop"));
     write(w, QStringLiteral("Аккумуляторная батарея (АБ)."), battery);
 
     Section cables(p);

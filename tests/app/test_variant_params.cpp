@@ -370,7 +370,7 @@ TEST(VariantReport, SectionsAndLeftOutRows) {
                      "heading: \rОбщие параметры.\r", "pairs 3", "heading: \rНагрузка.\r",
                      "pairs 1", "heading: \rИнвертор.\r", "pairs 5",
                      "heading: \rСолнечные панели (СП).\r", "pairs 4", "heading: \rКонтроллер.\r",
-                     "pairs 2", "heading: \rАккумуляторная батарея (АБ).\r", "pairs 7",
+                     "pairs 2", "heading: \rАккумуляторная батарея (АБ).\r", "pairs 8",
                      "heading: \rКабели (провода).\r", "pairs 10", "heading: \rАппараты защиты.\r",
                      "pairs 17", "close"}));
     const auto& load = w.blocks()[5].rows;
@@ -384,6 +384,7 @@ TEST(VariantReport, SectionsAndLeftOutRows) {
                              "току заряда АБ, не менее");
     EXPECT_EQ(battery[3][0], "Отношение тока заряда АБ (от контроллера) к максимальному "
                              "паспортному току заряда АБ, не более");
+    EXPECT_EQ(battery.back(), QStringList({"Допустимая вероятность недоотпуска энергии, %", "1"}));
     const auto& devices = w.blocks()[17].rows;
     EXPECT_EQ(devices[7], QStringList({"При наличии более 1 контроллера выбор автоматических "
                                        "выключателей в контурах \"Контроллер - АБ\" выполнять",

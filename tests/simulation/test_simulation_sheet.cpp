@@ -36,8 +36,8 @@ SimulationRun runOf(std::vector<double> lolps, std::optional<double> measured = 
         r.years.push_back(year(QStringLiteral("синтетический год %1").arg(i + 1), lolps[i],
                                i == 1 ? 5000 : 1000, i == 1 ? DayRun{2, 4} : DayRun{40, 1}));
     if (measured)
-        r.measured = year(QStringLiteral("измеренный год (2005-2023)"), *measured, 3000,
-                          DayRun{330, 6});
+        r.measured =
+            year(QStringLiteral("измеренный год (2005-2023)"), *measured, 3000, DayRun{330, 6});
     r.summary = summarize(r.years);
     return r;
 }
@@ -114,10 +114,10 @@ TEST(SimulationSheet, OffersTheMeanTheWorstTheMeasuredAndEachYear) {
     QStringList texts;
     for (const YearChoice& c : sheet.choices())
         texts << c.text;
-    EXPECT_EQ(texts, QStringList({"Среднее за 3 лет погоды", "Худший год (синтетический год 2)",
-                                  "Измеренный год (измеренный год (2005-2023))",
-                                  "Синтетический год 1", "Синтетический год 2",
-                                  "Синтетический год 3"}));
+    EXPECT_EQ(texts,
+              QStringList({"Среднее за 3 лет погоды", "Худший год (синтетический год 2)",
+                           "Измеренный год (измеренный год (2005-2023))", "Синтетический год 1",
+                           "Синтетический год 2", "Синтетический год 3"}));
     // The mean: its tables averaged, its charts those of the worst year, and said so.
     EXPECT_EQ(sheet.chosen(), 0);
     EXPECT_DOUBLE_EQ(sheet.shown().lolp, 2);

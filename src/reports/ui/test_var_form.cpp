@@ -151,6 +151,7 @@ void TTestVarF::showYear() {
     if (remark && !lines.isEmpty())
         lines.removeFirst(); // shown above, in the shortfall colour
     m_summary->setPlainText(lines.join(QLatin1Char('\n')));
+    m_summary->moveCursor(QTextCursor::Start);
 }
 
 void TTestVarF::writeReport(ReportWriter& w) {
