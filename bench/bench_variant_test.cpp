@@ -1,15 +1,16 @@
 // The variant test: the pure test on a large snapshot (100 AC loads, each with the schedules of
 // the example's first load, 10 arrays, 10 DC schedules of 20 consumers each) is the baseline;
 // reading that variant by key from the store and testing it is measured in the same run. The
-// year's energy balance (two yearly runs of 365 days) too, computed alone and as its window gets
-// it, beside the chain's one read of the loads, which the balance shares.
+// year section too: the station read for the simulation (what the main window's enabling rule
+// reads on every refresh), beside the chain's one read of the loads it shares, and the whole
+// simulation of the example's year-round variant through the settings' weather years.
 
 #include "app/demo.h"
 #include "data/data_dir.h"
 #include "data/data_module.h"
 #include "lib/prompter.h"
-#include "reports/energy_balance_store.h"
 #include "reports/variant_snapshot.h"
+#include "simulation/simulation_store.h"
 #include "storage/capacity_store.h"
 
 #include <QCoreApplication>
@@ -115,14 +116,12 @@ struct Large {
         }
         dm = std::make_unique<TDataModule1>(*store, prompter);
         snapshot = variantSnapshot(*dm, 1);
-        balance = yearBalance(*dm, 2).inputs.value();
     }
     QTemporaryDir tmp;
     std::unique_ptr<Store> store;
     RecordingPrompter prompter;
     std::unique_ptr<TDataModule1> dm;
     VariantSnapshot snapshot;
-    BalanceInputs balance;
 };
 
 Large& large() {
@@ -147,15 +146,7 @@ void BM_ReadAndTest(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadAndTest)->Unit(benchmark::kMillisecond);
 
-void BM_BalanceTwoYears(benchmark::State& state) {
-    const BalanceInputs& in = large().balance;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(energyBalance(in));
-}
-BENCHMARK(BM_BalanceTwoYears)->Unit(benchmark::kMicrosecond);
-
-// The chain's one read of the variant's loads, which the balance shares: its floor beside the
-// computation.
+// The chain's one read of the variant's loads, which the station read shares: its floor.
 void BM_ChainSnapshotRead(benchmark::State& state) {
     TDataModule1& dm = *large().dm;
     for (auto _ : state)
@@ -163,15 +154,24 @@ void BM_ChainSnapshotRead(benchmark::State& state) {
 }
 BENCHMARK(BM_ChainSnapshotRead)->Unit(benchmark::kMillisecond);
 
-void BM_ReadAndBalance(benchmark::State& state) {
+// What the main window's rule of "Моделирование работы станции..." reads on every refresh.
+void BM_SimulationProblem(benchmark::State& state) {
     TDataModule1& dm = *large().dm;
-    // The large variant when it has a balance (a battery chosen), else the example's second one.
-    const qint64 kod = yearBalance(dm, 1).balance ? 1 : 2;
-    state.counters["variant"] = double(kod);
     for (auto _ : state)
-        benchmark::DoNotOptimize(yearBalance(dm, kod));
+        benchmark::DoNotOptimize(sim::simulationProblem(dm, 1));
 }
-BENCHMARK(BM_ReadAndBalance)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimulationProblem)->Unit(benchmark::kMillisecond);
+
+// The year section of the example's year-round variant (the settings' weather years, hourly).
+void BM_YearSection(benchmark::State& state) {
+    TDataModule1& dm = *large().dm;
+    const sim::SimulationRun first = sim::simulateVariant(dm, 2);
+    state.counters["years"] = double(first.years.size());
+    state.counters["simulated"] = first.ok() ? 1 : 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sim::simulateVariant(dm, 2));
+}
+BENCHMARK(BM_YearSection)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -18,8 +18,10 @@
 #include "lib/numbers.h"
 #include "load/book_figures.h"
 #include "load/rebuild.h"
-#include "reports/energy_balance_store.h"
 #include "reports/variant_snapshot.h"
+#include "simulation/simulation_sheet.h"
+#include "simulation/simulation_store.h"
+#include "simulation/simulation_text.h"
 #include "solar/region_import.h"
 #include "solar/region_weather.h"
 #include "solar/station_set.h"
@@ -77,7 +79,12 @@ int usage(QTextStream& err, const QString& why = QString()) {
            "  tovrel-ses-data weather КАТАЛОГ --region РЕГИОН [--year K] [--hours ФАЙЛ.csv]   "
            "погода региона по часам: суммы по месяцам и самые длинные серии пасмурных дней года "
            "K (0 - измеренный год из файла погоды, 1..N - синтетические; по умолчанию "
-           "измеренный, если он есть, иначе 1); --hours записывает часы года в CSV\n";
+           "измеренный, если он есть, иначе 1); --hours записывает часы года в CSV\n"
+           "  tovrel-ses-data simulate КАТАЛОГ [--variant КОД] [--years N] [--step 60|10] "
+           "[--hours ФАЙЛ.csv]   моделирование работы станции по часам: измеренный год региона "
+           "(если есть) и N синтетических лет погоды (по умолчанию - число лет из параметров "
+           "программы), шаг 60 или 10 мин; сводка по каждому варианту; --hours записывает каждый "
+           "шаг первого года в CSV (нужен один вариант)\n";
     return 2;
 }
 
@@ -248,9 +255,14 @@ int testVariants(const QString& dir, const std::optional<QString>& variant, QTex
                 for (const QString& l : lines[s])
                     out << "    " << l << "\n";
             }
-            out << "  Баланс энергии за год.\n";
-            const BalanceReading b = yearBalance(dm, variants.currentKey().toLongLong());
-            for (const QString& l : b.balance ? b.balance->summary() : QStringList{b.reason})
+            // The year section: the station simulated through the weather years, judged against
+            // the loss-of-load probability the variant allows.
+            out << "  Моделирование работы станции.\n";
+            const double allowed =
+                variants["LOLP_dop"].isNull() ? 1.0 : variants["LOLP_dop"].asFloat();
+            const sim::SimulationRun run =
+                sim::simulateVariant(dm, variants.currentKey().toLongLong());
+            for (const QString& l : sim::yearSectionLines(run, allowed))
                 out << "    " << l << "\n";
         }
     }
@@ -593,6 +605,89 @@ int weatherCommand(const Words& w, QTextStream& out, QTextStream& err) {
     return 0;
 }
 
+// Each variant (or the one of --variant) simulated hour by hour: its summary; with --hours every
+// step of its first year to CSV.
+int simulateCommand(const Words& w, QTextStream& out, QTextStream& err) {
+    QString problem;
+    const std::optional<QString> variant = variantOption(w, problem);
+    int years = -1, step = 60;
+    if (problem.isEmpty() && w.options.contains(QStringLiteral("--years"))) {
+        const QString text = w.options.value(QStringLiteral("--years"));
+        bool ok = false;
+        years = text.toInt(&ok);
+        if (!ok || years < 0 || years > kMaxWeatherYearCount)
+            problem = QStringLiteral("\"%1\" - некорректное значение для --years: нужно целое "
+                                     "число от 0 до %2.")
+                          .arg(text)
+                          .arg(kMaxWeatherYearCount);
+    }
+    if (problem.isEmpty() && w.options.contains(QStringLiteral("--step"))) {
+        const QString text = w.options.value(QStringLiteral("--step"));
+        step = text == QLatin1String("60") ? 60 : text == QLatin1String("10") ? 10 : 0;
+        if (step == 0)
+            problem = QStringLiteral("\"%1\" - некорректное значение для --step: нужно 60 или 10 "
+                                     "(минут).")
+                          .arg(text);
+    }
+    const bool hours = w.options.contains(QStringLiteral("--hours"));
+    if (!problem.isEmpty())
+        return usage(err, problem);
+    auto store = Store::openReadOnly(w.plain[0]);
+    RecordingPrompter prompter;
+    TDataModule1 dm(*store, prompter);
+    std::vector<std::pair<qint64, QString>> chosen; // key, "Вариант K "name" (проект "...")"
+    View& projects = dm.tblProj0();
+    View& variants = dm.tblProj1();
+    for (projects.first(); !projects.eof(); projects.next())
+        for (variants.first(); !variants.eof(); variants.next()) {
+            if (variant && variants.currentKey().toString() != *variant)
+                continue;
+            chosen.emplace_back(variants.currentKey().toLongLong(),
+                                QStringLiteral("Вариант %1 \"%2\" (проект \"%3\"):")
+                                    .arg(variants.currentKey().toString(),
+                                         variants["VarName"].asString(),
+                                         projects["Name"].asString()));
+        }
+    if (chosen.empty()) {
+        err << (variant ? QStringLiteral("Вариант с кодом %1 не найден.\n").arg(*variant)
+                        : QStringLiteral("В базе нет вариантов расчета.\n"));
+        return 1;
+    }
+    if (hours && chosen.size() > 1)
+        return usage(err, QStringLiteral("С параметром --hours укажите один вариант: --variant "
+                                         "КОД."));
+    int rc = 0;
+    for (const auto& [kod, title] : chosen) {
+        out << title << "\n";
+        const sim::SimulationRun run = sim::simulateVariant(dm, kod, years, step, {}, hours);
+        for (const QString& l : sim::runSummaryLines(run))
+            out << "  " << l << "\n";
+        if (!run.ok()) {
+            rc = 1;
+            continue;
+        }
+        if (const sim::YearResult* worst = run.worst()) {
+            out << "  По месяцам (" << worst->title << "):\n";
+            for (const QStringList& row : sim::monthTableRows(*worst))
+                out << "    " << row.join(QLatin1Char('\t')) << "\n";
+        }
+        if (hours) {
+            const QString path = w.options.value(QStringLiteral("--hours"));
+            const QByteArray text = sim::stepsCsv(run.firstYearSteps);
+            QSaveFile f(path);
+            if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.commit()) {
+                err << QStringLiteral("Не удалось записать файл \"%1\": %2.")
+                           .arg(QDir::toNativeSeparators(path), f.errorString())
+                    << "\n";
+                return 1;
+            }
+            out << "Шаги первого года записаны в " << path << " (" << run.firstYearSteps.size()
+                << " строк).\n";
+        }
+    }
+    return rc;
+}
+
 int run(const QStringList& args, QTextStream& out, QTextStream& err) {
     if (args.isEmpty())
         return usage(err);
@@ -777,6 +872,15 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err) {
         if (!w.problem.isEmpty())
             return usage(err, w.problem);
         return weatherCommand(w, out, err);
+    }
+    if (cmd == QLatin1String("simulate")) {
+        const Words w = split(rest, {},
+                              {QStringLiteral("--variant"), QStringLiteral("--years"),
+                               QStringLiteral("--step"), QStringLiteral("--hours")},
+                              1);
+        if (!w.problem.isEmpty())
+            return usage(err, w.problem);
+        return simulateCommand(w, out, err);
     }
     return usage(err, QStringLiteral("Неизвестная команда %1.").arg(cmd));
 }

@@ -13,6 +13,7 @@
 #include "reports/ui/spec_form.h"
 #include "reports/ui/test_var_form.h"
 #include "reports/ui/view_sp_form.h"
+#include "simulation/ui/simulation_form.h"
 #include "solar/ui/anal_sb_form.h"
 #include "solar/ui/control_form.h"
 #include "solar/ui/sel_sp_form.h"
@@ -279,10 +280,13 @@ void writeReportTour(TMainForm& main, TDataModule1& dm, Prompter& prompter, cons
     tour.write(main.specComparison(), QStringLiteral("TComSpecF"), ReportOf::Project);
     main.paramComparison().prepare();
     tour.write(main.paramComparison(), QStringLiteral("TComParVarF"), ReportOf::Project);
-    // The year-round variant: its balance has a chart through the whole year.
+    // The year-round variant: its simulation runs through the whole year.
     dm.tblProj1().next();
     main.variantTest().load();
     tour.write(main.variantTest(), QStringLiteral("TTestVarF"));
+    if (!main.simulationForm().load())
+        fail(QStringLiteral("the weather station cannot be simulated"));
+    tour.write(main.simulationForm(), QStringLiteral("TSimulationForm"));
     dm.tblProj1().first();
     // The document of each whole variant, before the consumers below change the demo.
     for (dm.tblProj1().first(); !dm.tblProj1().eof(); dm.tblProj1().next())

@@ -44,6 +44,7 @@
 #include "reports/ui/spec_form.h"
 #include "reports/ui/test_var_form.h"
 #include "reports/ui/view_sp_form.h"
+#include "simulation/ui/simulation_form.h"
 #include "solar/controller_limits.h"
 #include "solar/controller_limits_store.h"
 #include "solar/controller_ops.h"
@@ -338,6 +339,19 @@ int main(int argc, char** argv) {
             generation.drawChart();
             save(&generation, dir, QStringLiteral("TVurabFrm-2"));
             generation.hide();
+            // The year-round weather station simulated through its weather years: every page.
+            dm.tblProj1().next();
+            TSimulationForm& simulation = main.simulationForm();
+            if (!simulation.load())
+                throw std::runtime_error("the weather station cannot be simulated: " +
+                                         simulation.sheet().run().problem.toStdString());
+            simulation.show();
+            for (int page = 0; page < simulation.pages()->count(); ++page) {
+                simulation.pages()->setCurrentIndex(page);
+                save(&simulation, dir, QStringLiteral("TSimulationForm-%1").arg(page + 1));
+            }
+            simulation.hide();
+            dm.tblProj1().first();
             // The summer house's array schemes: currents, sections and connectors at the default
             // scale, then the currents at a large one.
             TViewSPF& schemes = main.solarSchemeView();

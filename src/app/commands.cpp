@@ -1,6 +1,7 @@
 #include "app/commands.h"
 
 #include "data/data_module.h"
+#include "simulation/simulation_store.h"
 
 #include <stdexcept>
 
@@ -26,6 +27,7 @@ const std::vector<CommandDef>& commandTable() {
         {C::VarTest, M::Variant, "Тестирование варианта...", true},
         {C::VarScheme, M::Variant, "Просмотр структурной схемы варианта...", true},
         {C::VarGeneration, M::Variant, "Расчетная выработка варианта...", true},
+        {C::VarSimulation, M::Variant, "Моделирование работы станции...", true},
         {C::VarSpec, M::Variant, "Спецификация оборудования варианта...", true},
         {C::VarReport, M::Variant, "Отчет по варианту...", true},
         {C::LoadAc, M::Load, "Диспетчер нагрузок переменного напряжения...", true},
@@ -178,6 +180,9 @@ bool commandEnabled(Command c, const ShellFacts& f) {
     case C::VarGeneration:
     case C::VarSpec:
         return V >= 1 && f.hasTipSP;
+    case C::VarSimulation:
+        return V > 0 && (A > 0 || D > 0) && f.arrays > 0 && f.allArraysHaveController &&
+               f.hasTipAKB && f.simulationProblem.isEmpty();
     case C::LoadAc:
     case C::LoadDc:
         return V > 0;
@@ -275,6 +280,7 @@ ShellFacts gatherFacts(TDataModule1& dm) {
             f.allArraysHaveController = false;
     f.currentArrayHasController =
         !arrays.isEmpty() && !arrays[QStringLiteral("Company_Ctrl")].isNull();
+    f.simulationProblem = sim::simulationProblem(dm, variant.currentKey().toLongLong());
     f.currentLoadHasScheduleAndInverter = !loads.isEmpty() &&
                                           !dm.tbl(QStringLiteral("proj_graf0")).isEmpty() &&
                                           !loads[QStringLiteral("Company_Inv")].isNull();

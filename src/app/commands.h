@@ -27,6 +27,7 @@ enum class Command {
     VarTest,
     VarScheme,
     VarGeneration,
+    VarSimulation,
     VarSpec,
     VarReport,
     LoadAc,
@@ -88,6 +89,9 @@ struct ShellFacts {
     bool currentArrayHasController = false;
     bool currentLoadHasScheduleAndInverter = false;
     int paramNagr = 0;
+    // Why the station of the current variant cannot be simulated (loads with schedules, arrays
+    // with controllers, a battery...); empty when it can.
+    QString simulationProblem;
 };
 
 enum class Menu {

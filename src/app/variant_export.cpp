@@ -141,6 +141,8 @@ void writeVariantReport(ReportWriter& w, const VariantParams& p) {
                  QStringLiteral("Krazr_max"));
     battery.text(QStringLiteral("Отношение емкости АБ к пиковому току нагрузки, не менее"),
                  QStringLiteral("Krazr_pik"));
+    battery.text(QStringLiteral("Допустимая вероятность недоотпуска энергии, %"),
+                 QStringLiteral("LOLP_dop"));
     write(w, QStringLiteral("Аккумуляторная батарея (АБ)."), battery);
 
     Section cables(p);

@@ -144,6 +144,9 @@ std::vector<ParamDef> buildTable() {
     t.push_back(check("SutCikl", true));
     t.push_back(number("KolHourWithoutSun", "24", positive({10, 1, 0.1}),
                        Enabler{QStringLiteral("SutCikl"), When::Off}));
+    // The loss-of-load probability the station's simulation may show before the variant test
+    // remarks on it.
+    t.push_back(number("LOLP_dop", "1", bounded({1, 0.1}, 0, 100)));
     t.push_back(textList("DefTipAKB_Ctrl", QStringLiteral("GEL"),
                          {QStringLiteral("AGM"), QStringLiteral("GEL"), QStringLiteral("Flooded"),
                           QStringLiteral("LiFePo4")}));
@@ -220,6 +223,8 @@ std::vector<NumberCheckDef> buildChecks() {
          QStringLiteral("максимального числа последовательных \"часов без солнца\"")},
         {QStringLiteral("Poteri_AKB"), K::NonZero, QStringLiteral("потерь на заряд-разряд АБ")},
         {QStringLiteral("GlubRazryad_AKB"), K::NonZero, QStringLiteral("глубины разряда")},
+        {QStringLiteral("LOLP_dop"), K::Any,
+         QStringLiteral("допустимой вероятности недоотпуска энергии")},
         {QStringLiteral("Kzar_min"), K::NonZero, factor},
         {QStringLiteral("Kzar_max"), K::NonZero, factor},
         {QStringLiteral("Krazr_pik"), K::NonZero, factor},
@@ -481,6 +486,11 @@ std::optional<ParamError> checkParams(const VariantParams& p, const CheckContext
         if (c.column == QLatin1String("Poteri_AKB") && !(value < 100))
             return fieldError(QStringLiteral("Значение ") + c.quantity +
                                   QStringLiteral(" должно быть меньше 100."),
+                              c.column);
+        // A probability in per cent.
+        if (c.column == QLatin1String("LOLP_dop") && value > 100)
+            return fieldError(QStringLiteral("Значение ") + c.quantity +
+                                  QStringLiteral(" не должно быть больше 100."),
                               c.column);
     }
     // Lists that show no entry when the stored text is not one of theirs.

@@ -19,6 +19,7 @@
 #include "reports/ui/test_var_form.h"
 #include "reports/ui/view_sp_form.h"
 #include "reports/variant_equipment.h"
+#include "simulation/ui/simulation_form.h"
 #include "solar/ui/anal_sb_form.h"
 #include "solar/ui/control_form.h"
 #include "solar/ui/sel_sp_form.h"
@@ -251,6 +252,12 @@ public:
                                TAnalSBFm& form = m_main.solarAnalysisForm();
                                form.load();
                                writeAndClose(form, w);
+                           }});
+        if (commandEnabled(Command::VarSimulation, f))
+            out.push_back({captionOf("TSimulationForm"), [this](ReportWriter& w) {
+                               TSimulationForm& form = m_main.simulationForm();
+                               if (form.load())
+                                   writeAndClose(form, w);
                            }});
 
         out.push_back({captionOf("TTestVarF"), [this](ReportWriter& w) {

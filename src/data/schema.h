@@ -18,7 +18,8 @@ namespace ses {
 // 5: param.ExportType (the document type chosen last in the save dialog).
 // 6: the tables region3 and region4 (an imported weather file's hours) and param.WeatherYears
 //    (how many synthetic weather years a region has).
-inline constexpr int kSchemaVersion = 6;
+// 7: project1.LOLP_dop and ParVarDef.LOLP_dop (the loss-of-load probability a variant allows, %).
+inline constexpr int kSchemaVersion = 7;
 
 enum class ColType { AutoInc, Integer, Number, Text, Logical, Date, Time, Memo };
 

@@ -189,6 +189,7 @@ std::vector<TableDef> buildTables() {
             {QStringLiteral("Kzap_Pr_AKB_Output_I"), ColType::Number, 0, false},
             {QStringLiteral("Kzap_Pr_AKB_Output_U"), ColType::Number, 0, false},
             {QStringLiteral("Uxx_zap_Ctrl"), ColType::Number, 0, false},
+            {QStringLiteral("LOLP_dop"), ColType::Number, 0, false},
         };
         d.indexes = {
             {QStringLiteral("Kod0"), {QStringLiteral("Kod0")}, false, true},
@@ -705,6 +706,7 @@ std::vector<TableDef> buildTables() {
             {QStringLiteral("Par_Pr_AKB_Output"), ColType::Integer, 0, false},
             {QStringLiteral("Kzap_Pr_AKB_Output_I"), ColType::Number, 0, false},
             {QStringLiteral("Kzap_Pr_AKB_Output_U"), ColType::Number, 0, false},
+            {QStringLiteral("LOLP_dop"), ColType::Number, 0, false},
         };
         d.cascade = {QStringLiteral("ParVarDef1")};
         t.push_back(std::move(d));

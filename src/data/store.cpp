@@ -379,6 +379,18 @@ void Store::checkAndUpgrade(bool upgrade) {
         exec(QStringLiteral("PRAGMA user_version=6"));
         tr.commit();
     }
+    if (version < 7) {
+        Transaction tr(*this);
+        // Every variant there is, and the default one, allow what a new variant allows.
+        for (const char* table : {"project1", "ParVarDef"}) {
+            exec(QStringLiteral("ALTER TABLE \"%1\" ADD COLUMN \"LOLP_dop\" REAL")
+                     .arg(QString::fromLatin1(table)));
+            exec(QStringLiteral("UPDATE \"%1\" SET \"LOLP_dop\" = 1")
+                     .arg(QString::fromLatin1(table)));
+        }
+        exec(QStringLiteral("PRAGMA user_version=7"));
+        tr.commit();
+    }
 }
 
 void Store::exec(const QString& sql, const QVariantList& binds) {

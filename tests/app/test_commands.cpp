@@ -37,6 +37,9 @@ TEST(Commands, EnablingRulesFollowTheDesignOrder) {
     full.hasTipAKB = full.hasNameAKB = full.hasCompanyAKB = true;
     full.currentLoadHasScheduleAndInverter = true;
     full.variants = 2;
+    ShellFacts fullButUnsimulated = full;
+    fullButUnsimulated.simulationProblem = QStringLiteral("Моделирование работы станции "
+                                                          "невозможно: ...");
 
     struct Case {
         const char* what;
@@ -68,12 +71,16 @@ TEST(Commands, EnablingRulesFollowTheDesignOrder) {
         {"controllers on every array",
          withControllers,
          {C::AkbSelect},
-         {C::CableSelect, C::FuseSelect}},
+         {C::CableSelect, C::FuseSelect, C::VarSimulation}},
         {"everything chosen",
          full,
          {C::CableSelect, C::BreakerSelect, C::FuseSelect, C::VarScheme, C::CompareSchemes,
-          C::CompareSpecs, C::CompareParams, C::AkbScheme},
+          C::CompareSpecs, C::CompareParams, C::AkbScheme, C::VarSimulation},
          {}},
+        {"everything chosen, but a schedule typed by its figures",
+         fullButUnsimulated,
+         {C::VarScheme},
+         {C::VarSimulation}},
     };
     for (const auto& c : cases) {
         for (C cmd : c.enabled)

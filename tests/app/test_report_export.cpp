@@ -15,6 +15,7 @@
 #include "reports/ui/shema_form.h"
 #include "reports/ui/test_var_form.h"
 #include "reports/ui/view_sp_form.h"
+#include "simulation/ui/simulation_form.h"
 #include "solar/ui/sel_sp_form.h"
 #include "solar/ui/vurab_form.h"
 #include "storage/ui/akb_form.h"
@@ -106,6 +107,14 @@ TEST(WindowExport, PicturesAreDrawnForPrintAtTheirSizeOnPaper) {
          [&](ReportWriter& w) {
              main.schemeForm().prepare("40", "70", true, demo.dm.tblProj1()["Kod"].asInteger());
              main.schemeForm().writeReport(w);
+         }},
+        {"TSimulationForm",
+         [&](ReportWriter& w) {
+             demo.dm.tblProj1().next();
+             main.simulationForm().setYears(2);
+             main.simulationForm().load();
+             main.simulationForm().writeReport(w);
+             demo.dm.tblProj1().first();
          }},
         {"TSutGrafF",
          [&](ReportWriter& w) {

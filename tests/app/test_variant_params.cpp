@@ -90,6 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"DefUzar_Ctrl", 0.1, true, "16,9", "17"},
                       StepCase{"Tmin_SP", 1, false, "-99,5", nullptr},
                       StepCase{"KolHourWithoutSun", 0.1, false, "0,1", nullptr},
+                      StepCase{"LOLP_dop", 1, true, "99,5", nullptr}, // 100,5 > 100
+                      StepCase{"LOLP_dop", 0.1, false, "0,1", "0"},
                       StepCase{"MaxKolSborNotProt", 1, false, "0", nullptr}));
 
 TEST(VariantParams, FiveStepsOfOneReachTheDepthBound) {
@@ -190,6 +192,17 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"lowest panel temperature below zero", set("Tmin_SP", "-40"), std::nullopt, "",
                   ""},
         CheckCase{"losses just under 100 %", set("Poteri_AKB", "99,9"), std::nullopt, "", ""},
+        CheckCase{"no loss of load allowed", set("LOLP_dop", "0"), std::nullopt, "", ""},
+        CheckCase{"every hour may go short", set("LOLP_dop", "100"), std::nullopt, "", ""},
+        CheckCase{"a probability above 100 %", set("LOLP_dop", "100,5"), std::nullopt,
+                  "Значение допустимой вероятности недоотпуска энергии не должно быть больше "
+                  "100.",
+                  "LOLP_dop"},
+        CheckCase{"a negative probability", set("LOLP_dop", "-1"), std::nullopt,
+                  "Значение допустимой вероятности недоотпуска энергии не должно быть меньше 0.",
+                  "LOLP_dop"},
+        CheckCase{"no probability", set("LOLP_dop", ""), std::nullopt,
+                  "Введите значение допустимой вероятности недоотпуска энергии.", "LOLP_dop"},
         CheckCase{"nominal capacity factor", set("Krazr_nom", ""), std::nullopt,
                   "Введите значение числового коэффициента.", "Krazr_nom"},
         CheckCase{"maximum capacity factor", set("Krazr_max", "0"), std::nullopt,
@@ -357,7 +370,7 @@ TEST(VariantReport, SectionsAndLeftOutRows) {
                      "heading: \rОбщие параметры.\r", "pairs 3", "heading: \rНагрузка.\r",
                      "pairs 1", "heading: \rИнвертор.\r", "pairs 5",
                      "heading: \rСолнечные панели (СП).\r", "pairs 4", "heading: \rКонтроллер.\r",
-                     "pairs 2", "heading: \rАккумуляторная батарея (АБ).\r", "pairs 7",
+                     "pairs 2", "heading: \rАккумуляторная батарея (АБ).\r", "pairs 8",
                      "heading: \rКабели (провода).\r", "pairs 10", "heading: \rАппараты защиты.\r",
                      "pairs 17", "close"}));
     const auto& load = w.blocks()[5].rows;
@@ -371,6 +384,7 @@ TEST(VariantReport, SectionsAndLeftOutRows) {
                              "току заряда АБ, не менее");
     EXPECT_EQ(battery[3][0], "Отношение тока заряда АБ (от контроллера) к максимальному "
                              "паспортному току заряда АБ, не более");
+    EXPECT_EQ(battery.back(), QStringList({"Допустимая вероятность недоотпуска энергии, %", "1"}));
     const auto& devices = w.blocks()[17].rows;
     EXPECT_EQ(devices[7], QStringList({"При наличии более 1 контроллера выбор автоматических "
                                        "выключателей в контурах \"Контроллер - АБ\" выполнять",

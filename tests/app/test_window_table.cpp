@@ -31,6 +31,7 @@
 #include "reports/ui/spec_form.h"
 #include "reports/ui/test_var_form.h"
 #include "reports/ui/view_sp_form.h"
+#include "simulation/ui/simulation_form.h"
 #include "solar/ui/anal_sb_form.h"
 #include "solar/ui/control_form.h"
 #include "solar/ui/kproiz_form.h"
@@ -191,6 +192,7 @@ const Window kWindows[] = {
     {"TComSpecF", "Сравнение спецификаций оборудования вариантов.", 38, make<TComSpecF>()},
     {"TComParVarF", "Сравнение параметров вариантов.", 35, make<TComParVarF>()},
     {"TVarReportF", "Отчет по варианту расчета.", 96, make<TVarReportF>()},
+    {"TSimulationForm", "Моделирование работы станции.", 98, make<TSimulationForm>()},
 };
 
 // Topics of the windows above whose pages are not in this copy of the help yet. F1 in their

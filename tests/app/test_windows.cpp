@@ -26,6 +26,7 @@
 #include "reports/ui/spec_form.h"
 #include "reports/ui/test_var_form.h"
 #include "reports/ui/view_sp_form.h"
+#include "simulation/ui/simulation_form.h"
 #include "solar/ui/anal_sb_form.h"
 #include "solar/ui/vurab_form.h"
 #include "storage/protection_ops.h"
@@ -63,6 +64,7 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -1131,7 +1133,15 @@ TEST(VariantTestWindow, LeavesTheCurrentRowsAndCommandsAndShowsRemarks) {
         EXPECT_EQ(main.action(c)->isEnabled(), on) << int(c);
     for (int s = 0; s < kTestSectionCount; ++s)
         EXPECT_EQ(form.box(TestSection(s))->toPlainText(), "Замечаний нет.") << s;
-    EXPECT_TRUE(form.balance().balance);
+    // The year section simulated the station through the weather years: the weather station
+    // sized for a day without sun runs short in the winter's dull spells more often than the
+    // 1 % a new variant allows, and the remark says when.
+    EXPECT_TRUE(form.simulation().ok()) << form.simulation().problem.toStdString();
+    EXPECT_FALSE(form.simulation().years.empty());
+    EXPECT_GT(form.simulation().summary.lolp, 1);
+    EXPECT_FALSE(form.yearRemark()->isHidden());
+    EXPECT_TRUE(form.yearRemark()->text().contains("больше допустимой (1 %)"));
+    EXPECT_TRUE(form.yearSummary()->toPlainText().startsWith("Вариант \"Метеостанция"));
 
     // A device deleted: the numbered remark, and the earlier text gone.
     deleteDevices(dm, DeviceKind::Fuse, Circuit::ArrayController, 0, false);
@@ -1153,7 +1163,139 @@ TEST(VariantTestWindow, LeavesTheCurrentRowsAndCommandsAndShowsRemarks) {
                                               "text: Вариант расчета: " + variantName + "\r\r"}));
     EXPECT_EQ(summary[4], "heading: Нагрузки.\r");
     EXPECT_EQ(summary[5], "text: Замечаний нет.\r\r");
-    EXPECT_TRUE(summary.contains("heading: Баланс энергии за год.\r"));
+    const qsizetype year = summary.indexOf("heading: Моделирование работы станции.\r");
+    ASSERT_GE(year, 0);
+    EXPECT_TRUE(summary.mid(year).join("\n").contains("picture 1667x651"));
+}
+
+// The year section remarks on a loss-of-load probability above the variant's LOLP_dop, naming
+// the longest run of short days, and says nothing of it at or below: the weather station's
+// battery cut to a tenth runs short every winter.
+TEST(VariantTestWindow, RemarksOnALossOfLoadProbabilityAboveTheVariantsOwn) {
+    Demo demo;
+    TDataModule1& dm = demo.dm;
+    View& v = dm.tblProj1();
+    v.next();
+    ASSERT_TRUE(v.edit());
+    v["Cfakt_AKB"].setValue(v["Cfakt_AKB"].asFloat() / 10);
+    ASSERT_TRUE(v.post());
+    TTestVarF& form = demo.main.variantTest();
+    form.setYears(3);
+    form.load();
+    ASSERT_TRUE(form.simulation().ok()) << form.simulation().problem.toStdString();
+    const double lolp = form.simulation().summary.lolp;
+    ASSERT_GT(lolp, 0.1);
+    EXPECT_DOUBLE_EQ(form.allowedLolp(), 1);
+    struct Case {
+        double allowed;
+        bool remark;
+    };
+    for (const Case c : {Case{lolp / 2, true}, Case{lolp * 2, false}, Case{100, false}}) {
+        SCOPED_TRACE(c.allowed);
+        ASSERT_TRUE(v.edit());
+        v["LOLP_dop"].setValue(c.allowed);
+        ASSERT_TRUE(v.post());
+        form.load();
+        EXPECT_EQ(form.yearRemark()->isHidden(), !c.remark);
+        const QString remark = form.yearRemark()->text();
+        if (c.remark) {
+            EXPECT_TRUE(remark.startsWith("Вероятность недоотпуска энергии по моделированию"))
+                << remark.toStdString();
+            EXPECT_TRUE(remark.contains("Самая длинная серия дней с недоотпуском: "))
+                << remark.toStdString();
+            EXPECT_TRUE(remark.contains("синтетический год")) << remark.toStdString();
+        }
+        RecordingReportWriter w;
+        form.writeReport(w);
+        const QString report = w.summary().join("");
+        EXPECT_EQ(report.contains("по моделированию работы станции"), c.remark);
+        EXPECT_EQ(report.contains("не больше допустимой"), !c.remark);
+    }
+}
+
+// "Моделирование работы станции..." on the weather station: the command enabled, every page
+// filled with the years chosen, the figures right-aligned with a decimal comma, the charts filling
+// their panes, another step run again, and "Экспорт..." writing every page. An array without its
+// controller leaves the command disabled, its hint saying so.
+TEST(SimulationWindow, SimulatesTheWeatherStationAndExportsEveryPage) {
+    Demo demo;
+    TMainForm& main = demo.main;
+    TDataModule1& dm = demo.dm;
+    dm.tblProj1().next();
+    main.refreshAll();
+    QAction* action = main.action(Command::VarSimulation);
+    ASSERT_NE(action, nullptr);
+    EXPECT_TRUE(action->isEnabled()) << action->toolTip().toStdString();
+    const QVariant variant = dm.tblProj1().currentKey();
+
+    TSimulationForm& form = main.simulationForm();
+    form.setYears(3);
+    ASSERT_TRUE(form.load()) << form.sheet().run().problem.toStdString();
+    EXPECT_EQ(dm.tblProj1().currentKey(), variant);
+    EXPECT_EQ(form.pages()->count(), 4);
+    EXPECT_TRUE(form.problemLine()->isHidden());
+    // The mean, the worst and three synthetic years: the region keeps no measured one.
+    ASSERT_EQ(form.yearBox()->count(), 5);
+    EXPECT_EQ(form.yearBox()->itemText(0), "Среднее за 3 лет погоды");
+    QTableWidget* months = form.monthTable();
+    ASSERT_EQ(months->rowCount(), 13);
+    EXPECT_EQ(months->item(12, 0)->text(), "Год");
+    for (int r = 0; r < months->rowCount(); ++r)
+        for (int c = 1; c < months->columnCount(); ++c) {
+            const QTableWidgetItem* item = months->item(r, c);
+            ASSERT_NE(item, nullptr);
+            EXPECT_TRUE(item->textAlignment() & Qt::AlignRight) << r << " " << c;
+            EXPECT_FALSE(item->text().contains('.')) << item->text().toStdString();
+        }
+    EXPECT_EQ(form.yearTable()->rowCount(), 3);
+    EXPECT_EQ(form.flowTable()->rowCount(), 13);
+
+    // The charts are drawn for their panes' size.
+    form.show();
+    form.pages()->setCurrentIndex(1);
+    QApplication::processEvents();
+    EXPECT_EQ(form.dawnPane()->picture().size(), form.dawnPane()->size());
+    form.hide();
+
+    // A synthetic year chosen: its own tables and charts.
+    form.yearBox()->setCurrentIndex(2);
+    EXPECT_EQ(form.sheet().shown().title, "синтетический год 1");
+    EXPECT_EQ(form.sheet().hourly(), &form.sheet().shown());
+
+    // Steps of 10 minutes: run again, the year list as before.
+    ASSERT_TRUE(form.setStep(10));
+    EXPECT_EQ(form.sheet().run().stepMinutes, 10);
+    EXPECT_EQ(form.yearBox()->count(), 5);
+    EXPECT_FALSE(form.setStep(30));
+    EXPECT_EQ(form.step(), 10);
+
+    RecordingReportWriter w;
+    form.writeReport(w);
+    const QString report = w.summary().join("\n");
+    for (const char* heading :
+         {"title: Моделирование работы станции.", "heading: \rМесяцы года (среднее за 3 лет)",
+          "heading: \rГоды погоды", "heading: \rПоток энергии (среднее за 3 лет)",
+          "heading: \rСтепень заряженности АБ", "heading: \rХудшая неделя"})
+        EXPECT_TRUE(report.contains(QString::fromUtf8(heading))) << heading;
+    EXPECT_EQ(report.count("picture "), 5);
+    EXPECT_TRUE(report.contains("шаг моделирования 10 мин"));
+
+    // The second array without its controller.
+    View& arrays = dm.tblProj_Mas();
+    ASSERT_GE(arrays.recordCount(), 1);
+    arrays.last();
+    const QString name = arrays["NameMassive"].asString();
+    ASSERT_TRUE(arrays.edit());
+    for (const char* column : {"Company_Ctrl", "Tip_Ctrl"})
+        arrays[QString::fromLatin1(column)].setValue(QVariant());
+    ASSERT_TRUE(arrays.post());
+    main.refreshAll();
+    EXPECT_FALSE(action->isEnabled());
+    EXPECT_EQ(action->toolTip(),
+              QStringLiteral("Моделирование работы станции невозможно: не выбраны контроллеры "
+                             "массивов \"%1\".")
+                  .arg(name));
+    EXPECT_EQ(action->statusTip(), action->toolTip());
 }
 
 TEST(ScreenTour, WritesAPictureOfEveryWindow) {
@@ -1262,6 +1404,10 @@ TEST(ScreenTour, WritesAPictureOfEveryWindow) {
                              "TMainForm-8",
                              "TVurabFrm-1",
                              "TVurabFrm-2",
+                             "TSimulationForm-1",
+                             "TSimulationForm-2",
+                             "TSimulationForm-3",
+                             "TSimulationForm-4",
                              "TTestVarF-1",
                              "TTestVarF-2",
                              "TTestVarF-3",
@@ -1318,11 +1464,11 @@ TEST(ScreenTour, ReportsWritesTheReportOfEveryWindowWithAnExport) {
             suffixes << ".png";
     }
     for (const char* name :
-         {"TVarForm",  "TAddSutGrF", "TNagrForm", "TCreateSGF", "TCreateSG12F", "TInvForm",
-          "TSelInvFm", "TAnalInvF",  "TAnalAkbF", "TSelSPFrm",  "TControlF",    "TSutGrafF",
-          "TSutDiagF", "TAKBForm",   "TViewAKBF", "TShemaFrm",  "TKabelFrm",    "TAVForm",
-          "TPrForm",   "TVurabFrm",  "TAnalSBFm", "TViewSPF",   "TTestVarF",    "TSpecForm",
-          "TComSpecF", "TComParVarF"}) {
+         {"TVarForm",  "TAddSutGrF",  "TNagrForm",      "TCreateSGF", "TCreateSG12F", "TInvForm",
+          "TSelInvFm", "TAnalInvF",   "TAnalAkbF",      "TSelSPFrm",  "TControlF",    "TSutGrafF",
+          "TSutDiagF", "TAKBForm",    "TViewAKBF",      "TShemaFrm",  "TKabelFrm",    "TAVForm",
+          "TPrForm",   "TVurabFrm",   "TAnalSBFm",      "TViewSPF",   "TTestVarF",    "TSpecForm",
+          "TComSpecF", "TComParVarF", "TSimulationForm"}) {
         for (const QString& suffix : suffixes) {
             const QFileInfo file(tmp.path() + "/" + name + suffix);
             EXPECT_GT(file.size(), 0) << file.fileName().toStdString();
@@ -1349,7 +1495,7 @@ TEST(ScreenTour, ReportsWritesTheReportOfEveryWindowWithAnExport) {
     }
     // Only those: the writer's own dated names are replaced, and the profile is elsewhere.
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(),
-              26 * suffixes.size() + 1);
+              27 * suffixes.size() + 1);
 }
 
 TEST(StartUp, SmokeRunShowsTheMainWindowAndQuits) {

@@ -49,7 +49,7 @@ TEST(Schema, ColumnsOfTablesThatDifferFromTheirTwins) {
     EXPECT_EQ(ac->columnIndex("ClearSinus"), ac->columnIndex("Ipik") + 1);
     EXPECT_EQ(dc->columnIndex("ClearSinus"), -1);
     EXPECT_EQ(dc->columnIndex("SutCikl"), dc->columnIndex("Ipik") + 1);
-    EXPECT_EQ(findTable("project1")->columns.size(), 152u);
+    EXPECT_EQ(findTable("project1")->columns.size(), 153u);
     EXPECT_TRUE(findTable("proj_inv")->column("Inom_Inv")->calculated);
     EXPECT_FALSE(findTable("proj_inv")->storedColumns().contains("Inom_Inv"));
 }

@@ -332,6 +332,8 @@ TEST_F(StoreTest, AnOlderLayoutIsUpgradedInPlace) {
         store->exec(QStringLiteral("DROP TABLE region4"));
         store->exec(QStringLiteral("DROP TABLE region3"));
         store->exec(QStringLiteral("ALTER TABLE param DROP COLUMN WeatherYears"));
+        store->exec(QStringLiteral("ALTER TABLE project1 DROP COLUMN LOLP_dop"));
+        store->exec(QStringLiteral("ALTER TABLE ParVarDef DROP COLUMN LOLP_dop"));
         store->exec(QStringLiteral("PRAGMA user_version=%1").arg(c.version));
         store.reset();
         {
@@ -360,6 +362,37 @@ TEST_F(StoreTest, AnOlderLayoutIsUpgradedInPlace) {
         EXPECT_TRUE(tbl("region0").locate("Region", QStringLiteral("Старый")));
         EXPECT_TRUE(tbl("region0").remove());
     }
+}
+
+// Layout 6 had no loss-of-load probability a variant allows: the variants there are, and the
+// default variant, are given the 1 % a new variant gets.
+TEST_F(StoreTest, LayoutSixGivesEveryVariantTheAllowedLossOfLoadOfOnePercent) {
+    dm.reset();
+    store->exec(QStringLiteral("INSERT INTO project0 (Name) VALUES ('Старый проект')"));
+    store->exec(QStringLiteral("INSERT INTO project1 (Kod0, VarName) VALUES "
+                               "((SELECT MAX(Kod) FROM project0), 'Первый'), "
+                               "((SELECT MAX(Kod) FROM project0), 'Второй')"));
+    store->exec(QStringLiteral("INSERT INTO ParVarDef (Uses) VALUES (24)"));
+    store->exec(QStringLiteral("ALTER TABLE project1 DROP COLUMN LOLP_dop"));
+    store->exec(QStringLiteral("ALTER TABLE ParVarDef DROP COLUMN LOLP_dop"));
+    store->exec(QStringLiteral("PRAGMA user_version=6"));
+    store.reset();
+    {
+        auto readOnly = Store::openReadOnly(dir());
+        EXPECT_FALSE(readOnly->layoutProblems().isEmpty());
+    }
+    reopen();
+    EXPECT_TRUE(store->layoutProblems().isEmpty())
+        << store->layoutProblems().join(u' ').toStdString();
+    QSqlQuery q = store->select(QStringLiteral(
+        "SELECT VarName, LOLP_dop FROM project1 UNION ALL SELECT 'default', LOLP_dop FROM "
+        "ParVarDef"));
+    int rows = 0;
+    while (q.next()) {
+        ++rows;
+        EXPECT_DOUBLE_EQ(q.value(1).toDouble(), 1) << q.value(0).toString().toStdString();
+    }
+    EXPECT_EQ(rows, 3);
 }
 
 } // namespace

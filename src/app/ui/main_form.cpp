@@ -31,6 +31,7 @@
 #include "reports/ui/spec_form.h"
 #include "reports/ui/test_var_form.h"
 #include "reports/ui/view_sp_form.h"
+#include "simulation/ui/simulation_form.h"
 #include "solar/sizing_store.h"
 #include "solar/ui/anal_sb_form.h"
 #include "solar/ui/control_form.h"
@@ -146,6 +147,8 @@ QString toolText(Command c) {
         return QStringLiteral("Схема варианта");
     case Command::VarGeneration:
         return QStringLiteral("Выработка");
+    case Command::VarSimulation:
+        return QStringLiteral("Моделирование");
     case Command::VarSpec:
         return QStringLiteral("Спецификация");
     case Command::VarReport:
@@ -229,6 +232,7 @@ bool TMainForm::commandAvailable(Command c) {
     case Command::AkbScheme:
     case Command::VarScheme:
     case Command::VarGeneration:
+    case Command::VarSimulation:
     case Command::VarTest:
     case Command::SbAnalysis:
     case Command::SbScheme:
@@ -311,6 +315,9 @@ void TMainForm::buildMenus() {
     QToolBar* tools = makeToolBar(QStringLiteral("Команды"), QStringLiteral("commands"));
     QToolBar* equipment = nullptr;
     Menu lastToolMenu = Menu::Project;
+    // The simulation needs the whole station chosen: its button closes the equipment row, before
+    // the help (the upper row has no room left on a 1366 px wide screen).
+    QAction* simulation = nullptr;
     for (const CommandDef& d : commandTable()) {
         if (!commandAvailable(d.id))
             continue;
@@ -329,7 +336,14 @@ void TMainForm::buildMenus() {
                 menu = menuBar()->addMenu(menuTitle(d.menu));
             menu->addAction(a);
         }
-        if (d.toolBar) {
+        if (d.id == Command::VarSimulation) {
+            simulation = a;
+        } else if (d.toolBar) {
+            if (d.menu == Menu::HelpMenu && simulation && equipment) {
+                equipment->addSeparator();
+                equipment->addAction(simulation);
+                simulation = nullptr;
+            }
             if (d.menu == Menu::Inverter && !equipment) {
                 addToolBarBreak();
                 equipment =
@@ -792,6 +806,16 @@ void TMainForm::updateCommands() {
         m->setEnabled(menuEnabled(menu, f));
     for (auto& [cmd, a] : m_actions)
         a->setEnabled(commandEnabled(cmd, f) && menuEnabled(commandDef(cmd).menu, f));
+    // A simulation that cannot run says what the variant lacks, in the hint and the status line.
+    if (QAction* a = action(Command::VarSimulation)) {
+        const QString text =
+            a->isEnabled() || f.simulationProblem.isEmpty()
+                ? QStringLiteral("Моделирование работы станции по часам через годы "
+                                 "погоды")
+                : f.simulationProblem;
+        a->setToolTip(text);
+        a->setStatusTip(text);
+    }
 }
 
 qint64 TMainForm::currentVariantKey() {
@@ -1111,6 +1135,12 @@ TVurabFrm& TMainForm::generationForm() {
     return *m_generationForm;
 }
 
+TSimulationForm& TMainForm::simulationForm() {
+    if (!m_simulationForm)
+        m_simulationForm = new TSimulationForm(m_dm, m_prompter, this);
+    return *m_simulationForm;
+}
+
 TAnalSBFm& TMainForm::solarAnalysisForm() {
     if (!m_solarAnalysisForm)
         m_solarAnalysisForm = new TAnalSBFm(m_dm, m_prompter, this);
@@ -1287,6 +1317,10 @@ void TMainForm::run(Command c) {
         break;
     case Command::VarGeneration:
         generationForm().run();
+        break;
+    case Command::VarSimulation:
+        // Read by key: the current rows, and so the commands, stay.
+        simulationForm().run();
         break;
     case Command::VarReport:
         reportVariant();

@@ -51,6 +51,7 @@ class TSelSPFrm;
 class TControlF;
 class TShemaFrm;
 class TVurabFrm;
+class TSimulationForm;
 class TAnalSBFm;
 class TViewSPF;
 class TTestVarF;
@@ -124,6 +125,7 @@ public:
     TComSpecF& specComparison();
     TComParVarF& paramComparison();
     TVurabFrm& generationForm();
+    TSimulationForm& simulationForm();
     TAnalSBFm& solarAnalysisForm();
     TViewSPF& solarSchemeView();
     TTestVarF& variantTest();
@@ -206,6 +208,7 @@ private:
     TComSpecF* m_specComparison = nullptr;
     TComParVarF* m_paramComparison = nullptr;
     TVurabFrm* m_generationForm = nullptr;
+    TSimulationForm* m_simulationForm = nullptr;
     TAnalSBFm* m_solarAnalysisForm = nullptr;
     TViewSPF* m_solarSchemeView = nullptr;
     TTestVarF* m_variantTest = nullptr;

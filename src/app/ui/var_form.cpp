@@ -439,6 +439,8 @@ QWidget* TVarForm::buildBatteryTab() {
                  3, 0, 1, 3);
     numberRow(g, 4, QStringLiteral("KolHourWithoutSun"),
               QStringLiteral("Максимальное число последовательных \"часов без солнца\":"));
+    numberRow(g, 5, QStringLiteral("LOLP_dop"),
+              QStringLiteral("Допустимая вероятность недоотпуска энергии, %:"));
     left->addLayout(g);
 
     auto* charge = group(QStringLiteral(" Соотношение между током заряда АБ (от контроллера) и "

@@ -1,26 +1,24 @@
 #include "reports/ui/test_var_form.h"
 
 #include "data/data_module.h"
+#include "document/drawing.h"
 #include "document/report_writer.h"
 #include "reports/variant_snapshot.h"
-#include "widgets/chart_view.h"
+#include "simulation/simulation_pictures.h"
+#include "simulation/simulation_sheet.h"
+#include "simulation/simulation_store.h"
+#include "simulation/ui/simulation_form.h"
 #include "widgets/dialog_buttons.h"
+#include "widgets/look.h"
 #include "widgets/report_export.h"
 #include "widgets/windows.h"
 
-#include <QChart>
-#include <QChartView>
 #include <QEvent>
-#include <QGraphicsScene>
 #include <QLabel>
-#include <QLineSeries>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScatterSeries>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 namespace ses {
 
@@ -53,36 +51,24 @@ TTestVarF::TTestVarF(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     m_remarksPage->installEventFilter(this);
     m_pages->addTab(m_remarksPage, QStringLiteral(" Замечания "));
 
-    auto* balancePage = new QWidget(m_pages);
-    auto* chart = new QChart;
-    chart->setTitle(QStringLiteral("Заряд АБ на рассвете, %"));
-    chart->setLocalizeNumbers(true);
-    chart->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
-    chart->setMargins(QMargins(2, 2, 2, 2));
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    // The axes stay; each run replaces the series.
-    m_days = new QValueAxis;
-    m_days->setRange(1, 365);
-    m_days->setLabelFormat(QStringLiteral("%.0f"));
-    m_days->setTitleText(QStringLiteral("День года"));
-    m_days->setTickCount(13);
-    m_percent = new QValueAxis;
-    m_percent->setRange(0, 100);
-    m_percent->setLabelFormat(QStringLiteral("%.0f"));
-    m_percent->setTitleText(QStringLiteral("Заряд, %"));
-    m_percent->setTickCount(6);
-    chart->addAxis(m_days, Qt::AlignBottom);
-    chart->addAxis(m_percent, Qt::AlignLeft);
-    m_chart = new QChartView(chart, balancePage);
-    m_chart->setObjectName(QStringLiteral("balanceChart"));
-    m_chart->setRenderHint(QPainter::Antialiasing);
-    m_summary = new QLabel(balancePage);
-    m_summary->setObjectName(QStringLiteral("balanceSummary"));
-    m_summary->setWordWrap(true);
-    auto* balanceLayout = new QVBoxLayout(balancePage);
-    balanceLayout->addWidget(m_chart, 1);
-    balanceLayout->addWidget(m_summary);
-    m_pages->addTab(balancePage, QStringLiteral(" Баланс энергии за год "));
+    auto* yearPage = new QWidget(m_pages);
+    m_remark = new QLabel(yearPage);
+    m_remark->setObjectName(QStringLiteral("yearRemark"));
+    m_remark->setWordWrap(true);
+    m_dawn = new PicturePane(yearPage);
+    m_dawn->setObjectName(QStringLiteral("dawn"));
+    m_summary = new QPlainTextEdit(yearPage);
+    m_summary->setObjectName(QStringLiteral("yearSummary"));
+    m_summary->setReadOnly(true);
+    auto* yearLayout = new QVBoxLayout(yearPage);
+    yearLayout->addWidget(m_remark);
+    yearLayout->addWidget(
+        new QLabel(QStringLiteral("Степень заряженности АБ на рассвете в худший год погоды, % "
+                                  "(красные метки - дни с недоотпуском энергии):"),
+                   yearPage));
+    yearLayout->addWidget(m_dawn, 3);
+    yearLayout->addWidget(m_summary, 2);
+    m_pages->addTab(yearPage, QStringLiteral(" Моделирование работы станции "));
 
     QPushButton* exportButton =
         makeExportButton(this, QStringLiteral("Экспорт отчёта в текстовый документ"));
@@ -125,11 +111,22 @@ void TTestVarF::load() {
     m_variant = !snapshot.exists || variants.isEmpty()
                     ? QString()
                     : variants[QStringLiteral("VarName")].asString();
-    m_balance = snapshot.exists ? yearBalance(m_dm, m_dm.tblProj1().currentKey().toLongLong())
-                                : BalanceReading{};
-    if (!snapshot.exists)
-        m_balance.reason = QStringLiteral("Нет варианта расчета.");
-    drawBalance();
+    // The year section: the station simulated through the region's weather years, judged
+    // against the loss-of-load probability the variant allows (1 % where it is not stored).
+    m_allowed = 1;
+    if (snapshot.exists && !variants.isEmpty() && !variants[QStringLiteral("LOLP_dop")].isNull())
+        m_allowed = variants[QStringLiteral("LOLP_dop")].asFloat();
+    m_run = {};
+    if (!snapshot.exists) {
+        m_run.problem = QStringLiteral("Нет варианта расчета.");
+    } else {
+        try {
+            m_run = sim::simulateVariant(m_dm, variants.currentKey().toLongLong(), m_years);
+        } catch (const DbError& e) {
+            m_run.problem = e.message();
+        }
+    }
+    showYear();
     m_pages->setCurrentIndex(0);
     placeBoxes();
 }
@@ -139,41 +136,22 @@ void TTestVarF::run() {
     exec();
 }
 
-void TTestVarF::drawBalance() {
-    QChart* chart = m_chart->chart();
-    chart->removeAllSeries();
-    m_days->setVisible(false);
-    m_percent->setVisible(false);
-    if (!m_balance.balance) {
-        m_summary->setText(m_balance.reason);
-        return;
+void TTestVarF::showYear() {
+    const std::optional<QString> remark = sim::reliabilityRemark(m_run, m_allowed);
+    showShortfall(m_remark, remark.value_or(QString()));
+    const sim::YearResult* worst = m_run.ok() ? m_run.worst() : nullptr;
+    if (worst) {
+        const sim::YearResult y = *worst;
+        const double floor = 100 - m_run.station.battery.depth;
+        m_dawn->setDraw([y, floor](QSize s) { return sim::dawnChargePicture(y, floor, s); });
+    } else {
+        m_dawn->setDraw({});
     }
-    const EnergyBalance& b = *m_balance.balance;
-    auto* dawn = new QLineSeries;
-    dawn->setName(QStringLiteral("Заряд АБ на рассвете, %"));
-    auto* shortDays = new QScatterSeries;
-    shortDays->setName(QStringLiteral("Дни с недостатком энергии"));
-    shortDays->setMarkerSize(6);
-    shortDays->setColor(Qt::red);
-    for (int i = 0; i < int(b.days.size()); ++i) {
-        dawn->append(i + 1, b.days[i].dawnPercent);
-        if (b.days[i].unserved > 1e-9)
-            shortDays->append(i + 1, b.days[i].dawnPercent);
-    }
-    chart->addSeries(dawn);
-    chart->addSeries(shortDays);
-    for (QAbstractSeries* s : chart->series()) {
-        s->attachAxis(m_days);
-        s->attachAxis(m_percent);
-    }
-    m_days->setVisible(true);
-    m_percent->setVisible(true);
-    m_summary->setText(b.summary().join(QLatin1Char('\n')));
-}
-
-QImage TTestVarF::balancePicture() {
-    // Drawn at a size of its own: the page may never have been shown, and its view laid out.
-    return printChart(m_chart);
+    QStringList lines = sim::yearSectionLines(m_run, m_allowed);
+    if (remark && !lines.isEmpty())
+        lines.removeFirst(); // shown above, in the shortfall colour
+    m_summary->setPlainText(lines.join(QLatin1Char('\n')));
+    m_summary->moveCursor(QTextCursor::Start);
 }
 
 void TTestVarF::writeReport(ReportWriter& w) {
@@ -189,13 +167,16 @@ void TTestVarF::writeReport(ReportWriter& w) {
         w.writeText(QString(text).replace(QLatin1Char('\n'), QLatin1Char('\r')) +
                     QStringLiteral("\r\r"));
     }
-    w.writeHeading(QStringLiteral("Баланс энергии за год.\r"));
-    if (m_balance.balance) {
-        w.insertPicture(balancePicture());
-        w.writeText(m_balance.balance->summary().join(QLatin1Char('\r')) + QStringLiteral("\r"));
-    } else {
-        w.writeText(m_balance.reason + QStringLiteral("\r"));
+    w.writeHeading(QStringLiteral("Моделирование работы станции.\r"));
+    if (const sim::YearResult* worst = m_run.ok() ? m_run.worst() : nullptr) {
+        w.writeText(QStringLiteral("Степень заряженности АБ на рассвете в худший год погоды (%1), "
+                                   "%:\r")
+                        .arg(worst->title));
+        w.insertPicture(sim::dawnChargePicture(*worst, 100 - m_run.station.battery.depth,
+                                               QSize(640, 250), kPrintDpi));
     }
+    w.writeText(sim::yearSectionLines(m_run, m_allowed).join(QLatin1Char('\r')) +
+                QStringLiteral("\r"));
 }
 
 void TTestVarF::exportReport() {

@@ -1,0 +1,224 @@
+// The simulation over the store: what a variant lacks said in words, the worked example and the
+// Yekaterinburg house simulated and their monthly generation held against the generation
+// window's, a measured year against its synthetic twin, and the data tool's command.
+
+#include "../data/fixture.h"
+
+#include "app/demo.h"
+#include "app/demo_steps.h"
+#include "app/shell.h"
+#include "lib/months.h"
+#include "simulation/simulation_store.h"
+#include "simulation/simulation_text.h"
+#include "solar/generation_store.h"
+
+#include <QProcess>
+
+using namespace ses;
+using namespace ses::sim;
+using namespace ses::test;
+
+namespace {
+
+struct ToolRun {
+    int code = -1;
+    QString out, err;
+};
+
+ToolRun runTool(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral(DATA_TOOL), args);
+    p.waitForFinished(120000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+// The year-round house near Yekaterinburg as tests/app/test_house.cpp designs it.
+void buildHouse(TDataModule1& dm, Shell& shell) {
+    using namespace ses::demo;
+    ProjectFields f = shell.newProjectFields();
+    f.name = QStringLiteral("Дом под Екатеринбургом");
+    ASSERT_TRUE(shell.createProject(f));
+    addDemoVariant(dm, "Круглый год", "Екатеринбург", "2", "24", true);
+    addAcLoad(dm, "Дом");
+    consumerSchedule(
+        dm, true, "Круглый год", "январь", "декабрь",
+        {{ac("Холодильник бытовой", 150, 5, true, "автоматический"), 1, {}, byEnergy("1200", "1")},
+         {ac("Освещение светодиодное", 200, 1, false, "ручной"), 1, {{18, 23}}, {}},
+         {ac("Насос скважинный погружной", 750, 3, true, "автоматический"), 1, {{7, 8}}, {}},
+         {ac("Телевизор светодиодный", 100, 1.5, false, "ручной"), 1, {{19, 23}}, {}},
+         {ac("Ноутбук", 60, 1, false, "ручной"), 1, {{9, 17}}, {}}});
+    dm.tblProj_Inv().first();
+    consumerSchedule(dm, false, "Роутер", "январь", "декабрь",
+                     {{dc("Роутер Wi-Fi 24 В", 10, 1, 24, "автоматический"), 1, {{0, 24}}, {}}});
+    closeDispatchers(dm);
+    chooseInverters(dm);
+    chooseSolarBattery(dm, QStringLiteral("СП-М-300-24"), 1600);
+    chooseControllers(dm);
+    chooseBattery(dm, QStringLiteral("GEL"));
+}
+
+// The mean over the synthetic years of each month's generation before the controllers' own
+// losses (what the generation window's Wmonth counts), kW*h.
+std::array<double, 12> meanBeforeControl(const SimulationRun& run) {
+    std::array<double, 12> m{};
+    for (const YearResult& y : run.years)
+        for (int i = 0; i < 12; ++i)
+            m[size_t(i)] += y.months[size_t(i)].beforeControl / double(run.years.size());
+    return m;
+}
+
+// The generation window's months against the simulation's.
+//
+// The window's Wmonth is PTotal_SP x E x Kсб x Ksp x Kt x Кшим a day: E the radiation on the
+// plane of the month's tilt (the hourly transposition of the region's year), Kсб the arrays'
+// coefficient for their deviation from that tilt, Kt the panels' temperature, Кшим the share PWM
+// controllers take at the battery's mean charge voltage. Ksp, 0,5 in summer and 0,7 in winter,
+// is a designer's allowance for everything a monthly method cannot see: the panels' temperature
+// and low sun, soiling, wiring, mismatch, the controllers' working point and the days the full
+// battery cannot take. The hourly simulation computes the temperature, the plane's hourly sun and
+// the PWM working point itself and leaves soiling and wiring out, so it is held against the
+// window's figure without Ksp: within 15 % each month (0,87 - 1,09 on these three variants). With
+// Ksp the window shows 20 - 55 % less; that is the allowance, not a disagreement.
+void expectMonthlyGenerationAgrees(TDataModule1& dm, qint64 kod, const SimulationRun& run) {
+    const GenerationTable t = generationTable(generationInputs(dm, kod));
+    ASSERT_FALSE(t.refusal) << t.refusal->toStdString();
+    const std::array<double, 12> sim = meanBeforeControl(run);
+    ASSERT_FALSE(t.columns.empty());
+    for (const GenerationColumn& c : t.columns) {
+        const int m = monthIndex(c.month);
+        ASSERT_GT(m, 0);
+        const double window = c.values[size_t(GenRow::Wmonth)];
+        const double withoutKsp = window / c.ksp;
+        const double s = sim[size_t(m - 1)];
+        EXPECT_NEAR(s / withoutKsp, 1, 0.15)
+            << run.variant.toStdString() << ", " << c.month.toStdString() << ": simulated " << s
+            << " kW*h, the window " << window << " (Ksp " << c.ksp << ")";
+    }
+}
+
+TEST(SimulationStore, WorkedExampleAndHouseAgreeWithTheGenerationWindow) {
+    ensureApp();
+    QTemporaryDir tmp;
+    const QString dir = tmp.path() + "/Data";
+    ASSERT_TRUE(createDataDirectoryWithExample(dir));
+    auto store = Store::open(dir);
+    RecordingPrompter prompter;
+    TDataModule1 dm(*store, prompter);
+    Shell shell(dm, prompter);
+    buildHouse(dm, shell);
+
+    QSqlQuery q = store->select(QStringLiteral("SELECT Kod, VarName FROM project1 ORDER BY Kod"));
+    int variants = 0;
+    while (q.next()) {
+        ++variants;
+        const qint64 kod = q.value(0).toLongLong();
+        EXPECT_TRUE(simulationProblem(dm, kod).isEmpty())
+            << simulationProblem(dm, kod).toStdString();
+        const SimulationRun run = simulateVariant(dm, kod, 10);
+        ASSERT_TRUE(run.ok()) << run.problem.toStdString();
+        ASSERT_EQ(run.years.size(), size_t(10));
+        for (const YearResult& y : run.years)
+            EXPECT_NEAR(y.flow.arraysGot, y.flow.accounted(), 1e-9 * y.flow.arraysGot);
+        expectMonthlyGenerationAgrees(dm, kod, run);
+    }
+    EXPECT_EQ(variants, 3);
+}
+
+TEST(SimulationStore, WhatAVariantLacksIsSaidInWords) {
+    ensureApp();
+    QTemporaryDir tmp;
+    const QString dir = tmp.path() + "/Data";
+    ASSERT_TRUE(createDataDirectoryWithExample(dir));
+    auto store = Store::open(dir);
+    RecordingPrompter prompter;
+    TDataModule1 dm(*store, prompter);
+    struct Case {
+        const char* what;
+        const char* sql;
+        const char* says;
+    };
+    for (const Case& c : {
+             Case{"battery", "UPDATE project1 SET Tip_AKB = NULL, Cfakt_AKB = NULL WHERE Kod = 2",
+                  "аккумуляторная батарея не сформирована"},
+             Case{"controllers", "UPDATE proj_mas SET Tip_Ctrl = NULL WHERE Kod0 = 2",
+                  "не выбраны контроллеры массивов"},
+             Case{"arrays", "DELETE FROM proj_mas WHERE Kod0 = 2",
+                  "солнечная батарея не сформирована"},
+             Case{"loads",
+                  "DELETE FROM proj_graf1; DELETE FROM proj_graf12_1; DELETE FROM proj_ep1; "
+                  "DELETE FROM proj_ep12_1",
+                  "заданы без интервалов"},
+             Case{"weather",
+                  "DELETE FROM region2 WHERE Kod0 = (SELECT Kod FROM region0 WHERE Region = "
+                  "'Астрахань')",
+                  "у региона \"Астрахань\" нет радиации"},
+             Case{"region", "UPDATE project1 SET Region = 'Атлантида' WHERE Kod = 2",
+                  "региона \"Атлантида\" нет в справочнике регионов"},
+         }) {
+        Transaction tr(*store);
+        for (const QString& sql : QString::fromUtf8(c.sql).split(u';'))
+            store->exec(sql.trimmed());
+        const QString problem = simulationProblem(dm, 2);
+        EXPECT_TRUE(problem.startsWith("Моделирование работы станции невозможно: ")) << c.what;
+        EXPECT_TRUE(problem.contains(QString::fromUtf8(c.says))) << problem.toStdString();
+        const SimulationRun run = simulateVariant(dm, 2, 1);
+        EXPECT_EQ(run.problem, problem);
+        EXPECT_TRUE(run.years.empty());
+        // Rolled back for the next case.
+    }
+    EXPECT_TRUE(simulationProblem(dm, 2).isEmpty());
+    EXPECT_EQ(simulateVariant(dm, 2, 1, 30).problem, "Шаг моделирования - 60 или 10 минут.");
+    EXPECT_TRUE(simulationProblem(dm, 999).contains("Нет варианта"));
+}
+
+TEST(SimulationStore, DataToolSimulatesAMeasuredYearAndItsSyntheticTwin) {
+    ensureApp();
+    QTemporaryDir tmp;
+    const QString dir = tmp.path() + "/Data";
+    ASSERT_EQ(runTool({"init", "--demo", dir}).code, 0);
+    // The bundled weather file as a region, the weather station moved to it.
+    const QString epw = QStringLiteral(CLIMATE_SAMPLES "/tmy_45.000_8.000_2005_2023.epw");
+    ASSERT_EQ(runTool({"import-climate", dir, epw, "--name", "Пьемонт"}).code, 0);
+    {
+        auto store = Store::open(dir);
+        store->exec(QStringLiteral("UPDATE project1 SET Region = 'Пьемонт' WHERE Kod = 2"));
+    }
+    const QString csv = tmp.path() + "/hours.csv";
+    ToolRun r = runTool(
+        {"simulate", dir, "--variant", "2", "--years", "3", "--step", "10", "--hours", csv});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("шаг моделирования 10 мин")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("Синтетических лет погоды: 3")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("Измеренный год - измеренный год")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("Вероятность недоотпуска энергии (LOLP): ")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("Шаги первого года записаны в")) << r.out.toStdString();
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    // A header, 365 days of 144 steps, the final newline.
+    EXPECT_EQ(lines.size(), 1 + 365 * 144 + 1);
+    EXPECT_TRUE(lines[0].startsWith("месяц,день,час,минута,"));
+    EXPECT_TRUE(lines[1].startsWith("1,1,0,0,"));
+
+    // Bad input is said and changes nothing.
+    struct Case {
+        QStringList args;
+        int code;
+        const char* says;
+    };
+    for (const Case& c : {
+             Case{{"simulate", dir, "--step", "15"}, 2, "для --step: нужно 60 или 10"},
+             Case{{"simulate", dir, "--years", "x"}, 2, "для --years"},
+             Case{{"simulate", dir, "--hours", csv}, 2, "укажите один вариант"},
+             Case{{"simulate", dir, "--variant", "77"}, 1, "Вариант с кодом 77 не найден"},
+         }) {
+        r = runTool(c.args);
+        EXPECT_EQ(r.code, c.code) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.says))) << r.err.toStdString();
+    }
+    r = runTool({});
+    EXPECT_TRUE(r.err.contains("tovrel-ses-data simulate КАТАЛОГ")) << r.err.toStdString();
+}
+
+} // namespace
