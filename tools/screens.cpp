@@ -744,7 +744,7 @@ int main(int argc, char** argv) {
         }
         {
             // Neither demo variant needs a tilt search: the weather station gets a summer load
-            // (a cabinet fan from June to August, 38 W round the clock), entered and recalculated
+            // (a cabinet fan from June to August, 28 W round the clock), entered and recalculated
             // as the DC dispatcher does. Its summer months then ask for more than December at
             // December's tilt, and the analysis searches the tilt.
             dm.tblProj1().first();
@@ -753,13 +753,13 @@ int main(int argc, char** argv) {
             fan.name = QStringLiteral("Вентилятор шкафа (лето)");
             fan.from = QStringLiteral("июнь");
             fan.to = QStringLiteral("август");
-            fan.intervals = {{QStringLiteral("0"), QStringLiteral("24"), QStringLiteral("38")}};
+            fan.intervals = {{QStringLiteral("0"), QStringLiteral("24"), QStringLiteral("28")}};
             const MonthlyResult r = monthlyRows(parseIntervals(fan.intervals), fan.from, fan.to,
                                                 readScheduleInputs(dm, false));
             fan.wpSut = r.params.wpSut;
             fan.pnom = r.params.pnom;
             fan.pmax = r.params.pmax;
-            fan.peak = 38;
+            fan.peak = 28;
             fan.monthly = r.rows;
             if (!addSchedule(dm, false, fan) || !storeDcFigures(dm))
                 throw std::runtime_error("the summer load was refused");

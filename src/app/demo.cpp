@@ -510,6 +510,11 @@ void buildStation(TDataModule1& dm) {
     rq.controllers = ControllerChoice::Pwm;
     rq.panelType = QStringLiteral("СП-М-150-12");
     rq.batteryType = QStringLiteral("GEL");
+    // It works all year, and a winter's dull day gives next to nothing: the battery carries a
+    // whole day's load (24 hours without sun), not only each night's. Sized for the nights alone
+    // it ran short in 2,3 % of the hours of the simulated years, above the 1 % allowed.
+    rq.autonomyDays = 1;
+    rq.dailyCycle = false;
     const DeviceKind B = DeviceKind::Breaker, F = DeviceKind::Fuse;
     rq.protection = {{{F}, {F}, {B}, {F}, {B}}};
     designDemo(dm, rq);

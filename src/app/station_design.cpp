@@ -306,6 +306,8 @@ void addVariant(TDataModule1& dm, const DesignRequest& rq, int uses, bool mppt, 
     if (rq.autonomyDays)
         p.set(QStringLiteral("KolHourWithoutSun"),
               formatPattern(std::round(*rq.autonomyDays * 24), QStringLiteral("0")));
+    if (rq.dailyCycle)
+        p.setOn(QStringLiteral("SutCikl"), *rq.dailyCycle);
     if (rq.depth)
         p.set(QStringLiteral("GlubRazryad_AKB"), formatPattern(*rq.depth, QStringLiteral("0.##")));
     if (!rq.batteryType.isEmpty())

@@ -59,7 +59,10 @@ struct DesignRequest {
     QString region; // region0.Name
     std::vector<DesignConsumer> consumers;
     std::optional<double> autonomyDays; // sets the hours without sun to 24 a day
-    std::optional<double> depth;        // the battery's depth of discharge, %
+    // The battery sized for the night of each day (on, the variant's default) or for the hours
+    // without sun above, day and night (off).
+    std::optional<bool> dailyCycle;
+    std::optional<double> depth; // the battery's depth of discharge, %
     ControllerChoice controllers = ControllerChoice::Auto;
     std::optional<int> voltage; // nullopt: by the rule
     QString panelType;          // empty: the type of the least installed power

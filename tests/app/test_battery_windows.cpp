@@ -132,14 +132,15 @@ TEST(BatteryWindows, SchemeViewFollowsItsChoicesAndExports) {
     EXPECT_TRUE(s[2].startsWith("text: Определяющий ток - разрядный:")) << s[2].toStdString();
     EXPECT_TRUE(s.filter("picture ").size() == 1);
 
-    // The weather station's 27,25 A over two strings stays below its cells' charge current.
+    // The weather station's 27,25 A on its one string stays below its cells' charge current.
     demo.dm.tblProj1().next();
     w.setBasis(CurrentBasis::Maximum);
     w.load();
     EXPECT_EQ(w.heading()->text(),
               "Рекомендуемое сечение перемычек при максимальном зарядном токе АБ.");
     EXPECT_TRUE(w.governsLine()->text().startsWith(
-        "Определяющий ток - зарядный (максимальный зарядный ток): 30 A на цепочку"));
+        "Определяющий ток - зарядный (максимальный зарядный ток): 100 A на цепочку"))
+        << w.governsLine()->text().toStdString();
     demo.dm.tblProj1().first();
     w.setBasis(CurrentBasis::Calculated);
     w.load();

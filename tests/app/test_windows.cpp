@@ -457,7 +457,7 @@ TEST(BatteryAnalysisWindow, ShowsEachDemoVariantAndTheStoredFigureWhenItDiffers)
         {"Метеостанция (круглый год)",
          {"январь", "февраль", "март", "апрель", "май", "июнь", "июль", "август", "сентябрь",
           "октябрь", "ноябрь", "декабрь"},
-         "173,46"},
+         "260,29"},
     };
     View& v = dm.tblProj1();
     v.first();
@@ -1133,14 +1133,25 @@ TEST(VariantTestWindow, LeavesTheCurrentRowsAndCommandsAndShowsRemarks) {
         EXPECT_EQ(main.action(c)->isEnabled(), on) << int(c);
     for (int s = 0; s < kTestSectionCount; ++s)
         EXPECT_EQ(form.box(TestSection(s))->toPlainText(), "Замечаний нет.") << s;
-    // The year section simulated the station through the weather years: the weather station
-    // sized for a day without sun runs short in the winter's dull spells more often than the
-    // 1 % a new variant allows, and the remark says when.
+    // The year section simulated the station through the weather years: the weather station,
+    // its battery sized for a whole day without sun, runs short in the winter's dull spells
+    // less often than the 1 % a new variant allows. Allowed only 0,1 %, the remark says so.
     EXPECT_TRUE(form.simulation().ok()) << form.simulation().problem.toStdString();
     EXPECT_FALSE(form.simulation().years.empty());
-    EXPECT_GT(form.simulation().summary.lolp, 1);
+    const double lolp = form.simulation().summary.lolp;
+    EXPECT_GT(lolp, 0.1);
+    EXPECT_LT(lolp, 1);
+    EXPECT_TRUE(form.yearRemark()->isHidden());
+    EXPECT_TRUE(form.yearSummary()->toPlainText().startsWith("Вероятность недоотпуска энергии"))
+        << form.yearSummary()->toPlainText().toStdString();
+    View& v = dm.tblProj1();
+    ASSERT_TRUE(v.edit());
+    v["LOLP_dop"].setFloat(0.1);
+    ASSERT_TRUE(v.post());
+    form.load();
     EXPECT_FALSE(form.yearRemark()->isHidden());
-    EXPECT_TRUE(form.yearRemark()->text().contains("больше допустимой (1 %)"));
+    EXPECT_TRUE(form.yearRemark()->text().contains("больше допустимой (0,1 %)"))
+        << form.yearRemark()->text().toStdString();
     EXPECT_TRUE(form.yearSummary()->toPlainText().startsWith("Вариант \"Метеостанция"));
 
     // A device deleted: the numbered remark, and the earlier text gone.
