@@ -104,7 +104,9 @@ QImage dawnChargePicture(const YearResult& y, double floorPercent, QSize size) {
     QPainter& p = c.p;
     const QRectF r = plotRect(c, QStringLiteral("100 %"));
     drawValueAxis(p, r, 0, 100, 20, QStringLiteral(" %"));
-    const auto yOf = [&](double v) { return r.bottom() - r.height() * std::clamp(v, 0.0, 100.0) / 100; };
+    const auto yOf = [&](double v) {
+        return r.bottom() - r.height() * std::clamp(v, 0.0, 100.0) / 100;
+    };
     // The floor the battery is not drawn below.
     p.setPen(QPen(QColor(120, 120, 120), 1, Qt::DashLine));
     p.drawLine(QPointF(r.left(), yOf(floorPercent)), QPointF(r.right(), yOf(floorPercent)));
@@ -239,7 +241,8 @@ QImage energyFlowPicture(const Flows& f, QSize size) {
     double nameWidth = 0, valueWidth = 0;
     const auto valueText = [&](double wh) {
         return QStringLiteral("%1 кВт*ч (%2 %)")
-            .arg(two(wh / 1000), f.arraysGot != 0 ? two(wh / f.arraysGot * 100) : QStringLiteral("0"));
+            .arg(two(wh / 1000),
+                 f.arraysGot != 0 ? two(wh / f.arraysGot * 100) : QStringLiteral("0"));
     };
     // The bars' scale: the largest extent the running remainder reaches.
     double remaining = f.arraysGot, high = f.arraysGot;
@@ -271,12 +274,14 @@ QImage energyFlowPicture(const Flows& f, QSize size) {
             colour = i == 0 ? QColor(240, 170, 30) : QColor(40, 160, 70);
         } else {
             const double from = remaining - row.wh;
-            bar = QRectF(xOf(std::min(from, remaining)), y0, std::abs(xOf(remaining) - xOf(from)), h);
+            bar =
+                QRectF(xOf(std::min(from, remaining)), y0, std::abs(xOf(remaining) - xOf(from)), h);
             colour = row.wh >= 0 ? QColor(200, 60, 50) : QColor(60, 110, 200);
             remaining = from;
             // A faint bar of what is left, so that the fall reads at a glance.
-            p.fillRect(QRectF(xOf(0), y0, std::max(0.0, xOf(std::min(from, remaining)) - xOf(0)), h),
-                       QColor(235, 235, 235));
+            p.fillRect(
+                QRectF(xOf(0), y0, std::max(0.0, xOf(std::min(from, remaining)) - xOf(0)), h),
+                QColor(235, 235, 235));
         }
         p.fillRect(bar.adjusted(0, 0, bar.width() < 1 ? 1 : 0, 0), colour);
         p.setPen(Qt::black);
@@ -302,8 +307,7 @@ QImage worstWeekPicture(const WorstWeek& w, QSize size) {
     const double loadStep = niceStep(std::max(loadHigh, 10.0), 2);
     sunHigh = std::ceil(std::max(sunHigh, 100.0) / sunStep) * sunStep;
     loadHigh = std::ceil(std::max(loadHigh, 10.0) / loadStep) * loadStep;
-    const QString widest =
-        QStringLiteral("%1 Вт").arg(numberToText(std::max(sunHigh, loadHigh)));
+    const QString widest = QStringLiteral("%1 Вт").arg(numberToText(std::max(sunHigh, loadHigh)));
     const double left = fm.horizontalAdvance(widest) + 10, right = 10;
     const double captionH = fm.height() + 2;
     const double bottom = fm.height() + 8;

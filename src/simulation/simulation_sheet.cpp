@@ -20,9 +20,10 @@ QString one(double x) {
 
 Flows scaled(Flows f, double k) {
     for (double* x :
-         {&f.arraysGot, &f.temperature, &f.pwm, &f.controller, &f.limit, &f.supply, &f.direct,
-          &f.chargeIn, &f.unused, &f.chargeLoss, &f.fromStore, &f.dischargeLoss, &f.selfDischarge,
-          &f.coldRoom, &f.demand, &f.bus, &f.served, &f.inverter, &f.unserved, &f.storeChange})
+         {&f.arraysGot, &f.temperature,   &f.pwm,           &f.controller, &f.limit,
+          &f.supply,    &f.direct,        &f.chargeIn,      &f.unused,     &f.chargeLoss,
+          &f.fromStore, &f.dischargeLoss, &f.selfDischarge, &f.coldRoom,   &f.demand,
+          &f.bus,       &f.served,        &f.inverter,      &f.unserved,   &f.storeChange})
         *x *= k;
     return f;
 }
@@ -78,8 +79,8 @@ YearResult meanYear(const std::vector<YearResult>& years) {
         for (double* x : {&a.plane, &a.arraysGot, &a.generated, &a.demand, &a.served, &a.unserved,
                           &a.unused, &a.batteryLosses, &a.beforeControl})
             *x /= n;
-    for (double* x : {&m.loadHours, &m.unservedHours, &m.lolp, &m.unservedPercent,
-                      &m.solarFraction, &m.directShare, &m.fullCycles})
+    for (double* x : {&m.loadHours, &m.unservedHours, &m.lolp, &m.unservedPercent, &m.solarFraction,
+                      &m.directShare, &m.fullCycles})
         *x /= n;
     for (double& b : m.socHistogram)
         b /= n;
@@ -103,8 +104,8 @@ void SimulationSheet::setRun(SimulationRun run) {
                              QStringLiteral("Худший год (%1)")
                                  .arg(m_run.years[size_t(m_run.summary.worstYear)].title)});
     if (m_run.measured)
-        m_choices.push_back({K::Measured, -1, QStringLiteral("Измеренный год (%1)")
-                                                  .arg(m_run.measured->title)});
+        m_choices.push_back(
+            {K::Measured, -1, QStringLiteral("Измеренный год (%1)").arg(m_run.measured->title)});
     for (int i = 0; i < n; ++i) {
         QString text = m_run.years[size_t(i)].title;
         if (!text.isEmpty())
@@ -190,9 +191,10 @@ QStringList SimulationSheet::chargeLines() const {
         shortDays += d ? 1 : 0;
     l << QStringLiteral("Дней с недоотпуском энергии: %1; самая длинная серия: %2.")
              .arg(shortDays)
-             .arg(y->longestRun.days > 0
-                      ? QStringLiteral("%1 дн. (%2)").arg(y->longestRun.days).arg(runText(y->longestRun))
-                      : QStringLiteral("нет"));
+             .arg(y->longestRun.days > 0 ? QStringLiteral("%1 дн. (%2)")
+                                               .arg(y->longestRun.days)
+                                               .arg(runText(y->longestRun))
+                                         : QStringLiteral("нет"));
     l << QStringLiteral("Эквивалентных полных циклов за год: %1.").arg(one(y->fullCycles));
     l << (y->life.byCycles
               ? QStringLiteral("Ожидаемый срок службы АБ: %1 г. (по числу циклов при достигнутой "
@@ -211,8 +213,8 @@ std::vector<QStringList> SimulationSheet::histogramRows() const {
     if (!y)
         return rows;
     for (size_t b = 0; b < y->socHistogram.size(); ++b)
-        rows.push_back({QStringLiteral("%1 - %2").arg(b * 10).arg(b * 10 + 10),
-                        two(y->socHistogram[b])});
+        rows.push_back(
+            {QStringLiteral("%1 - %2").arg(b * 10).arg(b * 10 + 10), two(y->socHistogram[b])});
     return rows;
 }
 
@@ -254,11 +256,10 @@ std::optional<QString> reliabilityRemark(const SimulationRun& run, double allowe
         return std::nullopt;
     const bool synthetic = !run.years.empty();
     DayRun longest = synthetic ? run.summary.longestRun : run.measured->longestRun;
-    const QString where = synthetic
-                              ? (run.summary.runYear >= 0
-                                     ? run.years[size_t(run.summary.runYear)].title
-                                     : QString())
-                              : run.measured->title;
+    const QString where =
+        synthetic
+            ? (run.summary.runYear >= 0 ? run.years[size_t(run.summary.runYear)].title : QString())
+            : run.measured->title;
     QString text =
         QStringLiteral("Вероятность недоотпуска энергии по моделированию работы станции (%1 %, %2) "
                        "больше допустимой (%3 %).")

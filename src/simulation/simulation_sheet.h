@@ -45,13 +45,13 @@ public:
     // "Показан ...": what the charts draw, saying so when the mean is chosen.
     QString hourlyNote() const;
 
-    QStringList summaryLines() const;              // runSummaryLines
-    std::vector<QStringList> monthRows() const;    // of shown()
-    std::vector<QStringList> flowRows() const;     // of shown()
-    std::vector<QStringList> yearRows() const;     // the measured year first, then each synthetic
-    QStringList chargeLines() const;               // of hourly(): the state of charge, cycles, life
+    QStringList summaryLines() const;           // runSummaryLines
+    std::vector<QStringList> monthRows() const; // of shown()
+    std::vector<QStringList> flowRows() const;  // of shown()
+    std::vector<QStringList> yearRows() const;  // the measured year first, then each synthetic
+    QStringList chargeLines() const;            // of hourly(): the state of charge, cycles, life
     std::vector<QStringList> histogramRows() const; // of hourly(): band, % of the hours
-    QStringList worstWeekLines() const;            // of hourly()
+    QStringList worstWeekLines() const;             // of hourly()
 
 private:
     SimulationRun m_run;

@@ -1318,6 +1318,7 @@ TEST(ScreenTour, WritesAPictureOfEveryWindow) {
                              "TSimulationForm-2",
                              "TSimulationForm-3",
                              "TSimulationForm-4",
+                             "TSizingForm",
                              "TTestVarF-1",
                              "TTestVarF-2",
                              "TTestVarF-3",
@@ -1374,11 +1375,11 @@ TEST(ScreenTour, ReportsWritesTheReportOfEveryWindowWithAnExport) {
             suffixes << ".png";
     }
     for (const char* name :
-         {"TVarForm",  "TAddSutGrF",  "TNagrForm",      "TCreateSGF", "TCreateSG12F", "TInvForm",
-          "TSelInvFm", "TAnalInvF",   "TAnalAkbF",      "TSelSPFrm",  "TControlF",    "TSutGrafF",
-          "TSutDiagF", "TAKBForm",    "TViewAKBF",      "TShemaFrm",  "TKabelFrm",    "TAVForm",
-          "TPrForm",   "TVurabFrm",   "TAnalSBFm",      "TViewSPF",   "TTestVarF",    "TSpecForm",
-          "TComSpecF", "TComParVarF", "TSimulationForm"}) {
+         {"TVarForm",  "TAddSutGrF",  "TNagrForm",       "TCreateSGF", "TCreateSG12F", "TInvForm",
+          "TSelInvFm", "TAnalInvF",   "TAnalAkbF",       "TSelSPFrm",  "TControlF",    "TSutGrafF",
+          "TSutDiagF", "TAKBForm",    "TViewAKBF",       "TShemaFrm",  "TKabelFrm",    "TAVForm",
+          "TPrForm",   "TVurabFrm",   "TAnalSBFm",       "TViewSPF",   "TTestVarF",    "TSpecForm",
+          "TComSpecF", "TComParVarF", "TSimulationForm", "TSizingForm"}) {
         for (const QString& suffix : suffixes) {
             const QFileInfo file(tmp.path() + "/" + name + suffix);
             EXPECT_GT(file.size(), 0) << file.fileName().toStdString();

@@ -203,11 +203,12 @@ TSimulationForm::TSimulationForm(TDataModule1& dm, Prompter& prompter, QWidget* 
                                   chargePage),
                           0, 0);
     chargeGrid->addWidget(m_dawn, 1, 0);
-    chargeGrid->addWidget(caption(QStringLiteral("Степень заряженности АБ по часам суток, % (красный - "
-                                                 "допустимая глубина разряда, зеленый - полный "
-                                                 "заряд):"),
-                                  chargePage),
-                          2, 0);
+    chargeGrid->addWidget(
+        caption(QStringLiteral("Степень заряженности АБ по часам суток, % (красный - "
+                               "допустимая глубина разряда, зеленый - полный "
+                               "заряд):"),
+                chargePage),
+        2, 0);
     chargeGrid->addWidget(m_heat, 3, 0);
     chargeGrid->addWidget(caption(QStringLiteral("Распределение часов года по степени "
                                                  "заряженности АБ:"),
@@ -300,14 +301,13 @@ bool TSimulationForm::load() {
     {
         WaitCursor wait;
         try {
-            run = sim::simulateVariant(m_dm, kod, m_years, m_step,
-                                       [&](int done, int total) {
-                                           progress.setMaximum(total);
-                                           progress.setValue(done);
-                                           QApplication::processEvents();
-                                           stopped = progress.wasCanceled();
-                                           return !stopped;
-                                       });
+            run = sim::simulateVariant(m_dm, kod, m_years, m_step, [&](int done, int total) {
+                progress.setMaximum(total);
+                progress.setValue(done);
+                QApplication::processEvents();
+                stopped = progress.wasCanceled();
+                return !stopped;
+            });
         } catch (const DbError& e) {
             run = {};
             run.problem = e.message();
@@ -363,9 +363,10 @@ void TSimulationForm::fill() {
     if (m_sheet.chosen() >= 0)
         m_yearBox->setCurrentIndex(m_sheet.chosen());
     m_filling = false;
-    m_title->setText(run.variant.isEmpty()
-                         ? QString()
-                         : QStringLiteral("Вариант \"%1\", регион \"%2\".").arg(run.variant, run.region));
+    m_title->setText(
+        run.variant.isEmpty()
+            ? QString()
+            : QStringLiteral("Вариант \"%1\", регион \"%2\".").arg(run.variant, run.region));
     m_problem->setText(run.problem);
     m_problem->setVisible(!run.problem.isEmpty());
     m_export->setEnabled(m_sheet.ok());
