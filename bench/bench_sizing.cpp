@@ -33,7 +33,11 @@ SizingProblem house(double target) {
     s.battery.voltage = 24;
     s.battery.depth = 50;
     s.battery.losses = 20;
-    s.loads = {{"Дом", true, 0.9, "январь", "декабрь",
+    s.loads = {{"Дом",
+                true,
+                0.9,
+                "январь",
+                "декабрь",
                 {{0, 24, 50}, {7, 8, 750}, {9, 17, 60}, {18, 23, 300}}},
                {"Роутер", false, 1, "январь", "декабрь", {{0, 24, 10}}}};
     p.panelPower = 300;

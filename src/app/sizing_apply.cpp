@@ -21,8 +21,8 @@ using namespace demo;
 namespace {
 
 const char* const kSectionNames[kTestSectionCount] = {
-    "нагрузки", "инверторы", "солнечная батарея", "контроллеры", "аккумуляторная батарея",
-    "кабели", "защитные аппараты"};
+    "нагрузки", "инверторы",        "солнечная батарея", "контроллеры", "аккумуляторная батарея",
+    "кабели",   "защитные аппараты"};
 
 QString two(double x) {
     return formatPattern(x, QStringLiteral("0.##"));
@@ -55,7 +55,8 @@ Present present(TDataModule1& dm) {
             p.controllers << c;
     }
     QSqlQuery v = store.select(
-        QStringLiteral("SELECT KolVetv_AKB, Kol_AKB, Cfakt_AKB FROM project1 WHERE Kod = ?"), {kod});
+        QStringLiteral("SELECT KolVetv_AKB, Kol_AKB, Cfakt_AKB FROM project1 WHERE Kod = ?"),
+        {kod});
     if (v.next()) {
         p.strings = v.value(0).toInt();
         p.batteries = v.value(1).toInt();
@@ -67,9 +68,8 @@ Present present(TDataModule1& dm) {
 }
 
 // The battery model of the variant's maker and name in the catalog.
-std::optional<std::pair<QString, BatteryModel>> catalogModel(TDataModule1& dm,
-                                                             const QString& company,
-                                                             const QString& name) {
+std::optional<std::pair<QString, BatteryModel>>
+catalogModel(TDataModule1& dm, const QString& company, const QString& name) {
     for (const BatteryMaker& maker : batteryMakers(dm)) {
         if (maker.company != company)
             continue;
@@ -94,8 +94,8 @@ void rebuildArrays(TDataModule1& dm, const sim::SizingStudy& study, const sim::P
         sel.remove();
     }
     for (int i = 0; i < l.arrays; ++i) {
-        const auto row = sim::formedArray(sel, l.strings, l.series, study.sizing.orientation,
-                                          study.sizing.tilt);
+        const auto row =
+            sim::formedArray(sel, l.strings, l.series, study.sizing.orientation, study.sizing.tilt);
         if (!row)
             throw StepRefused(QStringLiteral("массив из %1 сборок по %2 панелей не формируется")
                                   .arg(l.strings)
@@ -171,16 +171,17 @@ SizingApplied applySizing(TDataModule1& dm, const sim::SizingStudy& study, int p
                               .arg(step, e.why());
             return out; // rolled back
         } catch (const DbError& e) {
-            out.refusal = QStringLiteral("Станция не перестроена: %1 Вариант не изменен.")
-                              .arg(e.message());
+            out.refusal =
+                QStringLiteral("Станция не перестроена: %1 Вариант не изменен.").arg(e.message());
             return out;
         }
         tr.commit();
     }
     out.done = true;
     const Present after = present(dm);
-    out.lines << QStringLiteral("Солнечная батарея: было %1 массивов, %2 панелей, %3 Вт; стало "
-                                "%4 массивов по %5 сборок из %6 панелей, %7 панелей, %8 Вт.")
+    out.lines << QStringLiteral("Солнечная батарея: было массивов - %1, панелей - %2, %3 Вт; "
+                                "стало массивов - %4 (в каждом сборок - %5, в сборке панелей - "
+                                "%6), панелей - %7, %8 Вт.")
                      .arg(before.arrays)
                      .arg(before.panels)
                      .arg(two(before.power))
@@ -192,8 +193,9 @@ SizingApplied applySizing(TDataModule1& dm, const sim::SizingStudy& study, int p
     out.lines << QStringLiteral("Контроллеры: было %1; стало %2.")
                      .arg(before.controllers.join(QStringLiteral(", ")),
                           after.controllers.join(QStringLiteral(", ")));
-    out.lines << QStringLiteral("Аккумуляторная батарея: было %1 цепочек, %2 шт., %3 А*ч; стало "
-                                "%4 цепочек, %5 шт., %6 А*ч.")
+    out.lines << QStringLiteral("Аккумуляторная батарея: было параллельных цепочек - %1, "
+                                "аккумуляторов - %2, %3 А*ч; стало параллельных цепочек - %4, "
+                                "аккумуляторов - %5, %6 А*ч.")
                      .arg(before.strings)
                      .arg(before.batteries)
                      .arg(two(before.capacity))

@@ -32,8 +32,7 @@ StationSetup candidateStation(const SizingProblem& p, int layout, int strings) {
 }
 
 std::vector<YearResult> simulateYearsUpTo(const Station& station, const LoadSteps& loads,
-                                          const std::vector<YearWeather>& years,
-                                          double stopAbove) {
+                                          const std::vector<YearWeather>& years, double stopAbove) {
     std::vector<YearResult> out;
     if (years.empty())
         return out;
@@ -194,8 +193,8 @@ SizingResult searchSizing(const SizingProblem& p, const LoadSteps& loads,
                         .arg(p.maxStrings)
                         .arg(numberToText(p.target));
     for (int i = 0; i < int(r.boundary.size()); ++i)
-        if (r.smallest < 0 || r.boundary[size_t(i)].size() <
-                                  r.boundary[size_t(r.smallest)].size() - 1e-9)
+        if (r.smallest < 0 ||
+            r.boundary[size_t(i)].size() < r.boundary[size_t(r.smallest)].size() - 1e-9)
             r.smallest = i;
     return r;
 }

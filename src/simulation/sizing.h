@@ -67,7 +67,7 @@ struct SizingResult {
     // The boundary, ascending in battery strings and descending in panels: for each string count
     // that lowers the panels needed, the fewest panels meeting the target.
     std::vector<SizingPoint> boundary;
-    int smallest = -1;  // into boundary: the least panel kW + battery kW*h (the first of equals)
+    int smallest = -1;   // into boundary: the least panel kW + battery kW*h (the first of equals)
     int simulations = 0; // stations simulated by the search (each over all the years, or fewer
                          // when the years run already exceed the target)
     bool stopped = false;

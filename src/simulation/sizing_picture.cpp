@@ -96,16 +96,22 @@ QImage sizingCurvePicture(const std::vector<SizingPoint>& boundary, int smallest
         p.setBrush(QColor(30, 90, 200));
         for (const SizingPoint& pt : boundary)
             p.drawEllipse(at(pt.batteryKwh, pt.panelKw), 3.5, 3.5);
-        const QString label = QStringLiteral("вероятность недоотпуска %1 %").arg(numberToText(target));
-        const QPointF end = at(xMax, boundary.back().panelKw);
-        p.setPen(QColor(30, 90, 200));
-        p.drawText(QRectF(end.x() - fm.horizontalAdvance(label) - 6, end.y() - fm.height() - 3,
-                          fm.horizontalAdvance(label) + 4, fm.height()),
-                   Qt::AlignRight, label);
+        // The legend in the top right corner, on white over the grid.
+        const QString label =
+            QStringLiteral("кривая: вероятность недоотпуска %1 %").arg(numberToText(target));
+        const double w = fm.horizontalAdvance(label);
+        const QRectF box(r.right() - w - 36, r.top() + 4, w + 32, fm.height() + 4);
+        p.fillRect(box, Qt::white);
+        p.setPen(QPen(QColor(30, 90, 200), 2));
+        const double mid = box.center().y();
+        p.drawLine(QPointF(box.left() + 4, mid), QPointF(box.left() + 22, mid));
+        p.drawText(QRectF(box.left() + 26, box.top() + 2, w + 4, fm.height()), Qt::AlignLeft,
+                   label);
     }
     // The smallest station.
     if (smallest >= 0 && smallest < int(boundary.size())) {
-        const QPointF c = at(boundary[size_t(smallest)].batteryKwh, boundary[size_t(smallest)].panelKw);
+        const QPointF c =
+            at(boundary[size_t(smallest)].batteryKwh, boundary[size_t(smallest)].panelKw);
         p.setPen(QPen(QColor(0, 150, 60), 2));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(c, 8, 8);

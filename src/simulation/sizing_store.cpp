@@ -269,9 +269,8 @@ std::vector<QStringList> sizingRows(const SizingStudy& s) {
     const auto row = [&](const QString& n, const SizingPoint& pt, const QString& layout,
                          const QString& note) {
         rows.push_back({n, QString::number(pt.panels), layout, two(pt.panelKw),
-                        QString::number(pt.strings),
-                        two(s.sizing.stringCapacity * pt.strings), two(pt.batteryKwh),
-                        formatPattern(pt.summary.lolp, QStringLiteral("0.###")),
+                        QString::number(pt.strings), two(s.sizing.stringCapacity * pt.strings),
+                        two(pt.batteryKwh), formatPattern(pt.summary.lolp, QStringLiteral("0.###")),
                         formatPattern(pt.summary.unservedPercent, QStringLiteral("0.###")),
                         formatPattern(pt.summary.unusedKwh, QStringLiteral("0.#")),
                         formatPattern(pt.summary.fullCycles, QStringLiteral("0.#")), note});
@@ -304,7 +303,7 @@ QStringList sizingLines(const SizingStudy& s) {
              .arg(s.sizing.maxStrings)
              .arg(s.yearsText);
     const SizingPoint& p = s.present;
-    l << QStringLiteral("Станция варианта: СБ %1 кВт (%2 панелей), АБ %3 кВт*ч (%4 цепочек): "
+    l << QStringLiteral("Станция варианта: СБ %1 кВт (панелей: %2), АБ %3 кВт*ч (цепочек: %4): "
                         "вероятность недоотпуска %5 % - %6.")
              .arg(two(p.panelKw))
              .arg(p.panels)
@@ -318,9 +317,8 @@ QStringList sizingLines(const SizingStudy& s) {
         l << QStringLiteral("Подбор остановлен: кривая построена не полностью.");
     if (s.result.smallest >= 0) {
         const SizingPoint& m = s.result.boundary[size_t(s.result.smallest)];
-        l << QStringLiteral("Наименьшая станция (по сумме кВт СБ и кВт*ч АБ): СБ %1 кВт (%2 "
-                            "панелей, %3), АБ %4 кВт*ч (%5 цепочек), вероятность недоотпуска "
-                            "%6 %.")
+        l << QStringLiteral("Наименьшая станция (по сумме кВт СБ и кВт*ч АБ): СБ %1 кВт (панелей: "
+                            "%2, %3), АБ %4 кВт*ч (цепочек: %5), вероятность недоотпуска %6 %.")
                  .arg(two(m.panelKw))
                  .arg(m.panels)
                  .arg(layoutText(s.sizing.layouts[size_t(m.layout)]))

@@ -28,10 +28,10 @@ struct SizingStudy {
     QString controller; // "MPPT" or "ШИМ"
     bool targetFromVariant = true;
     SizingProblem sizing;
-    int years = 0;      // weather years run
-    QString yearsText;  // "20 синтетических лет погоды"
+    int years = 0;     // weather years run
+    QString yearsText; // "20 синтетических лет погоды"
     int presentStrings = 0;
-    int minStrings = 1; // the fewest the direct-current loads' discharge allows
+    int minStrings = 1;  // the fewest the direct-current loads' discharge allows
     SizingPoint present; // the variant as it is (layout -1)
     SizingResult result;
     bool ok() const { return problem.isEmpty() && result.ok(); }

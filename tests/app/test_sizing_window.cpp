@@ -24,8 +24,9 @@ using namespace ses::test;
 namespace {
 
 int storedStrings(TDataModule1& dm) {
-    QSqlQuery q = dm.store().select(QStringLiteral("SELECT KolVetv_AKB FROM project1 WHERE Kod = ?"),
-                                    {dm.tblProj1().currentKey()});
+    QSqlQuery q =
+        dm.store().select(QStringLiteral("SELECT KolVetv_AKB FROM project1 WHERE Kod = ?"),
+                          {dm.tblProj1().currentKey()});
     return q.next() ? q.value(0).toInt() : -1;
 }
 

@@ -98,8 +98,7 @@ TSizingForm::TSizingForm(TDataModule1& dm, Prompter& prompter, QWidget* parent)
                                                 "наименьшее число панелей):"),
                                  this));
     layout->addWidget(m_table, 2);
-    layout->addLayout(
-        makeDialogButtons(this, info, closeRow({m_applyButton, m_export})).layout);
+    layout->addLayout(makeDialogButtons(this, info, closeRow({m_applyButton, m_export})).layout);
     resize(1300, 680);
 }
 
@@ -114,12 +113,13 @@ bool TSizingForm::load() {
     {
         WaitCursor wait;
         try {
-            m_study = sim::sizeCurrentVariant(m_dm, std::nullopt, m_years, [&](int done, int total) {
-                progress.setMaximum(total);
-                progress.setValue(done);
-                QApplication::processEvents();
-                return !progress.wasCanceled();
-            });
+            m_study =
+                sim::sizeCurrentVariant(m_dm, std::nullopt, m_years, [&](int done, int total) {
+                    progress.setMaximum(total);
+                    progress.setValue(done);
+                    QApplication::processEvents();
+                    return !progress.wasCanceled();
+                });
         } catch (const DbError& e) {
             m_study = {};
             m_study.problem = e.message();
@@ -203,10 +203,10 @@ bool TSizingForm::applyChosen() {
     const int pair = rows.front().row();
     const sim::SizingPoint& pt = m_study.result.boundary[size_t(pair)];
     if (!m_prompter.question(
-            QStringLiteral("Перестроить станцию варианта \"%1\": солнечная батарея %2 кВт (%3 "
-                           "панелей), аккумуляторная батарея %4 параллельных цепочек (%5 кВт*ч)? "
-                           "Контроллеры будут выбраны заново, кабели и защитные аппараты - "
-                           "тоже.")
+            QStringLiteral("Перестроить станцию варианта \"%1\": солнечная батарея %2 кВт "
+                           "(панелей: %3), аккумуляторная батарея %5 кВт*ч (параллельных "
+                           "цепочек: %4)? Контроллеры будут выбраны заново, кабели и защитные "
+                           "аппараты - тоже.")
                 .arg(m_study.variant, numberToText(pt.panelKw))
                 .arg(pt.panels)
                 .arg(pt.strings)
@@ -237,8 +237,7 @@ void TSizingForm::writeReport(ReportWriter& w) {
         return;
     w.writeHeading(QStringLiteral("\rКривая равной надежности\r"));
     w.insertPicture(sim::sizingCurvePicture(m_study.result.boundary, m_study.result.smallest,
-                                            m_study.present, m_study.sizing.target,
-                                            kReportCurve));
+                                            m_study.present, m_study.sizing.target, kReportCurve));
     w.writeHeading(QStringLiteral("\rСтанции на кривой\r"));
     w.writeGridTable(sim::sizingRows(m_study));
 }

@@ -28,8 +28,8 @@ class TSizingForm : public QDialog {
 public:
     // Rebuilds the variant for pair `pair` of the study; returns the lines of what changed, or
     // the refusal (nothing changed) in `refusal`.
-    using Apply = std::function<QStringList(const sim::SizingStudy& study, int pair,
-                                            QString& refusal)>;
+    using Apply =
+        std::function<QStringList(const sim::SizingStudy& study, int pair, QString& refusal)>;
 
     TSizingForm(TDataModule1& dm, Prompter& prompter, QWidget* parent = nullptr);
     void setApply(Apply apply) { m_apply = std::move(apply); }
