@@ -128,7 +128,7 @@ QString problemOf(const SizingProblem& p, const SizingWeather& unitYears) {
                               "контроллер.");
     if (!(p.panelPower > 0))
         return QStringLiteral("Не задана мощность солнечной панели.");
-    if (!(p.stringCapacity > 0) || p.maxStrings < 1)
+    if (!(p.stringCapacity > 0) || p.maxStrings < std::max(1, p.minStrings))
         return QStringLiteral("Не задана емкость аккумуляторной батареи.");
     if (unitYears.empty())
         return QStringLiteral("Нет ни одного года погоды для моделирования.");
@@ -154,7 +154,7 @@ SizingResult searchSizing(const SizingProblem& p, const LoadSteps& loads,
     // strings the least can only be as many or fewer.
     int hi = int(p.layouts.size()) - 1;
     int lastFound = int(p.layouts.size());
-    for (int strings = 1; strings <= p.maxStrings; ++strings) {
+    for (int strings = std::max(1, p.minStrings); strings <= p.maxStrings; ++strings) {
         if (progress && !progress(strings - 1, p.maxStrings)) {
             r.stopped = true;
             break;
@@ -186,8 +186,8 @@ SizingResult searchSizing(const SizingProblem& p, const LoadSteps& loads,
         progress(p.maxStrings, p.maxStrings);
     r.simulations = e.simulations();
     if (r.boundary.empty() && !r.stopped)
-        r.problem = QStringLiteral("Ни одна из опробованных станций (до %1 панелей и %2 "
-                                   "параллельных цепочек АБ) не обеспечивает допустимую "
+        r.problem = QStringLiteral("Ни одна из опробованных станций (панелей - до %1, "
+                                   "параллельных цепочек АБ - до %2) не обеспечивает допустимую "
                                    "вероятность недоотпуска энергии %3 %.")
                         .arg(p.layouts.back().panels())
                         .arg(p.maxStrings)

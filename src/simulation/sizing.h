@@ -47,6 +47,7 @@ struct SizingProblem {
     double stringCapacity = 0;          // A*h of one parallel battery string
     double chargeCurrentPerString = 0;  // the largest charge current of a string, A; 0: no limit
     int batterySeries = 1;              // batteries in series in a string
+    int minStrings = 1;                 // the fewest battery strings tried (the loads' currents)
     int maxStrings = 8;                 // the most battery strings tried
     double target = 1;                  // the loss-of-load probability allowed, %
 };

@@ -150,6 +150,7 @@ SizingStudy sizeCurrentVariant(TDataModule1& dm, std::optional<double> target, i
     }
     p.maxStrings = std::clamp(3 * st.presentStrings, 8, 40);
     p.maxStrings = std::max(p.maxStrings, st.minStrings + 8);
+    p.minStrings = st.minStrings;
 
     // The panel layouts: strings of the variant's length, formed by the array window; the most
     // strings a controller of the variant's kind takes in one array; equal arrays for more.

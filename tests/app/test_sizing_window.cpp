@@ -80,7 +80,7 @@ TEST(SizingWindow, CurveTableAndApplyOnTheWeatherStation) {
     form.writeReport(w);
     const QStringList summary = w.summary();
     EXPECT_TRUE(summary.join('\n').contains("Кривая равной надежности"));
-    EXPECT_TRUE(summary.contains("picture"));
+    EXPECT_TRUE(summary.contains("picture 640x380"));
 
     // The solar battery window's button opens the sizing and reads the variant again only after
     // "Применить".

@@ -1406,7 +1406,7 @@ TEST(ScreenTour, ReportsWritesTheReportOfEveryWindowWithAnExport) {
     }
     // Only those: the writer's own dated names are replaced, and the profile is elsewhere.
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(),
-              27 * suffixes.size() + 1);
+              28 * suffixes.size() + 1);
 }
 
 TEST(StartUp, SmokeRunShowsTheMainWindowAndQuits) {
