@@ -22,6 +22,7 @@
 #include "simulation/simulation_sheet.h"
 #include "simulation/simulation_store.h"
 #include "simulation/simulation_text.h"
+#include "simulation/sizing_store.h"
 #include "solar/region_import.h"
 #include "solar/region_weather.h"
 #include "solar/station_set.h"
@@ -84,7 +85,11 @@ int usage(QTextStream& err, const QString& why = QString()) {
            "[--hours ФАЙЛ.csv]   моделирование работы станции по часам: измеренный год региона "
            "(если есть) и N синтетических лет погоды (по умолчанию - число лет из параметров "
            "программы), шаг 60 или 10 мин; сводка по каждому варианту; --hours записывает каждый "
-           "шаг первого года в CSV (нужен один вариант)\n";
+           "шаг первого года в CSV (нужен один вариант)\n"
+           "  tovrel-ses-data size КАТАЛОГ --variant КОД [--target ПРОЦЕНТ]   подбор по "
+           "надежности: станции кривой равной надежности (для каждого числа параллельных цепочек "
+           "АБ - наименьшее число панелей) с допустимой вероятностью недоотпуска энергии "
+           "(по умолчанию - параметр варианта), станция варианта и наименьшая станция\n";
     return 2;
 }
 
@@ -688,6 +693,53 @@ int simulateCommand(const Words& w, QTextStream& out, QTextStream& err) {
     return rc;
 }
 
+// The curve of equal reliability of one variant: its stations, the variant's own and the
+// smallest.
+int sizeCommand(const Words& w, QTextStream& out, QTextStream& err) {
+    QString problem;
+    const std::optional<QString> variant = variantOption(w, problem);
+    if (problem.isEmpty() && !variant)
+        problem = QStringLiteral("Укажите --variant КОД: код варианта, который подбирается.");
+    std::optional<double> target;
+    if (problem.isEmpty() && w.options.contains(QStringLiteral("--target"))) {
+        const QString text = w.options.value(QStringLiteral("--target"));
+        target = parseNumber(text);
+        if (!target || !(*target >= 0) || *target > 100)
+            problem = QStringLiteral("\"%1\" - некорректное значение для --target: нужна "
+                                     "вероятность недоотпуска энергии от 0 до 100 (%).")
+                          .arg(text);
+    }
+    if (!problem.isEmpty())
+        return usage(err, problem);
+    auto store = Store::openReadOnly(w.plain[0]);
+    RecordingPrompter prompter;
+    TDataModule1 dm(*store, prompter);
+    View& projects = dm.tblProj0();
+    View& variants = dm.tblProj1();
+    bool found = false;
+    for (projects.first(); !projects.eof() && !found; projects.next()) {
+        for (variants.first(); !variants.eof(); variants.next())
+            if (variants.currentKey().toString() == *variant) {
+                found = true;
+                break;
+            }
+        if (found)
+            break;
+    }
+    if (!found) {
+        err << QStringLiteral("Вариант с кодом %1 не найден.\n").arg(*variant);
+        return 1;
+    }
+    const sim::SizingStudy s = sim::sizeCurrentVariant(dm, target);
+    for (const QString& l : sim::sizingLines(s))
+        out << l << "\n";
+    if (!s.ok())
+        return 1;
+    for (const QStringList& row : sim::sizingRows(s))
+        out << "  " << row.join(QLatin1Char('\t')) << "\n";
+    return 0;
+}
+
 int run(const QStringList& args, QTextStream& out, QTextStream& err) {
     if (args.isEmpty())
         return usage(err);
@@ -881,6 +933,13 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err) {
         if (!w.problem.isEmpty())
             return usage(err, w.problem);
         return simulateCommand(w, out, err);
+    }
+    if (cmd == QLatin1String("size")) {
+        const Words w =
+            split(rest, {}, {QStringLiteral("--variant"), QStringLiteral("--target")}, 1);
+        if (!w.problem.isEmpty())
+            return usage(err, w.problem);
+        return sizeCommand(w, out, err);
     }
     return usage(err, QStringLiteral("Неизвестная команда %1.").arg(cmd));
 }

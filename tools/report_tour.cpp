@@ -14,6 +14,7 @@
 #include "reports/ui/test_var_form.h"
 #include "reports/ui/view_sp_form.h"
 #include "simulation/ui/simulation_form.h"
+#include "simulation/ui/sizing_form.h"
 #include "solar/ui/anal_sb_form.h"
 #include "solar/ui/control_form.h"
 #include "solar/ui/sel_sp_form.h"
@@ -287,6 +288,9 @@ void writeReportTour(TMainForm& main, TDataModule1& dm, Prompter& prompter, cons
     if (!main.simulationForm().load())
         fail(QStringLiteral("the weather station cannot be simulated"));
     tour.write(main.simulationForm(), QStringLiteral("TSimulationForm"));
+    if (!main.sizingForm().load())
+        fail(QStringLiteral("the weather station cannot be sized"));
+    tour.write(main.sizingForm(), QStringLiteral("TSizingForm"));
     dm.tblProj1().first();
     // The document of each whole variant, before the consumers below change the demo.
     for (dm.tblProj1().first(); !dm.tblProj1().eof(); dm.tblProj1().next())

@@ -45,6 +45,7 @@
 #include "reports/ui/test_var_form.h"
 #include "reports/ui/view_sp_form.h"
 #include "simulation/ui/simulation_form.h"
+#include "simulation/ui/sizing_form.h"
 #include "solar/controller_limits.h"
 #include "solar/controller_limits_store.h"
 #include "solar/controller_ops.h"
@@ -351,6 +352,13 @@ int main(int argc, char** argv) {
                 save(&simulation, dir, QStringLiteral("TSimulationForm-%1").arg(page + 1));
             }
             simulation.hide();
+            TSizingForm& sizing = main.sizingForm();
+            if (!sizing.load())
+                throw std::runtime_error("the weather station cannot be sized: " +
+                                         sizing.study().problem.toStdString());
+            sizing.show();
+            save(&sizing, dir, QStringLiteral("TSizingForm"));
+            sizing.hide();
             dm.tblProj1().first();
             // The summer house's array schemes: currents, sections and connectors at the default
             // scale, then the currents at a large one.

@@ -28,6 +28,7 @@ const std::vector<CommandDef>& commandTable() {
         {C::VarScheme, M::Variant, "Просмотр структурной схемы варианта...", true},
         {C::VarGeneration, M::Variant, "Расчетная выработка варианта...", true},
         {C::VarSimulation, M::Variant, "Моделирование работы станции...", true},
+        {C::VarSizing, M::Variant, "Подбор по надежности...", false},
         {C::VarSpec, M::Variant, "Спецификация оборудования варианта...", true},
         {C::VarReport, M::Variant, "Отчет по варианту...", true},
         {C::LoadAc, M::Load, "Диспетчер нагрузок переменного напряжения...", true},
@@ -181,6 +182,7 @@ bool commandEnabled(Command c, const ShellFacts& f) {
     case C::VarSpec:
         return V >= 1 && f.hasTipSP;
     case C::VarSimulation:
+    case C::VarSizing:
         return V > 0 && (A > 0 || D > 0) && f.arrays > 0 && f.allArraysHaveController &&
                f.hasTipAKB && f.simulationProblem.isEmpty();
     case C::LoadAc:

@@ -28,6 +28,7 @@ enum class Command {
     VarScheme,
     VarGeneration,
     VarSimulation,
+    VarSizing,
     VarSpec,
     VarReport,
     LoadAc,

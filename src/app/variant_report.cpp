@@ -20,6 +20,7 @@
 #include "reports/ui/view_sp_form.h"
 #include "reports/variant_equipment.h"
 #include "simulation/ui/simulation_form.h"
+#include "simulation/ui/sizing_form.h"
 #include "solar/ui/anal_sb_form.h"
 #include "solar/ui/control_form.h"
 #include "solar/ui/sel_sp_form.h"
@@ -256,6 +257,12 @@ public:
         if (commandEnabled(Command::VarSimulation, f))
             out.push_back({captionOf("TSimulationForm"), [this](ReportWriter& w) {
                                TSimulationForm& form = m_main.simulationForm();
+                               if (form.load())
+                                   writeAndClose(form, w);
+                           }});
+        if (commandEnabled(Command::VarSizing, f))
+            out.push_back({captionOf("TSizingForm"), [this](ReportWriter& w) {
+                               TSizingForm& form = m_main.sizingForm();
                                if (form.load())
                                    writeAndClose(form, w);
                            }});

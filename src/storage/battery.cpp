@@ -89,6 +89,15 @@ QString recommendedTypesText(const QStringList& types) {
     return distinct.join(QStringLiteral(", "));
 }
 
+AssemblyFigures assemblyOf(const BatteryModel& m, const AssemblyVariant& v, int np,
+                           std::optional<double> charge) {
+    AssemblyFigures f;
+    f.charge = charge;
+    f.ns = fitsSystemVoltage(m, v.uses) ? wholeVolts(v.uses) / wholeVolts(m.u) : 0;
+    setStrings(f, m, v, np);
+    return f;
+}
+
 AssemblyResult assemble(const BatteryModel& m, const AssemblyVariant& v,
                         std::optional<double> charge, bool matchCharge) {
     AssemblyResult r;

@@ -89,6 +89,11 @@ inline constexpr int kMaxStrings = 100000;
 AssemblyResult assemble(const BatteryModel& m, const AssemblyVariant& v,
                         std::optional<double> charge, bool matchCharge);
 
+// The figures of the model in `np` strings for the variant (the series count from the system
+// voltage; 0 when the model does not fit it), as an assembly grown to np strings has them.
+AssemblyFigures assemblyOf(const BatteryModel& m, const AssemblyVariant& v, int np,
+                           std::optional<double> charge);
+
 // Why "ОК" may not store the result: it needs a computed capacity requirement and a shown
 // assembly of at least one battery in series and one string. nullopt when it may.
 std::optional<QString> storeRefusal(const AssemblyResult& r, const AssemblyVariant& v);

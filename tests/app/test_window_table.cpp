@@ -32,6 +32,7 @@
 #include "reports/ui/test_var_form.h"
 #include "reports/ui/view_sp_form.h"
 #include "simulation/ui/simulation_form.h"
+#include "simulation/ui/sizing_form.h"
 #include "solar/ui/anal_sb_form.h"
 #include "solar/ui/control_form.h"
 #include "solar/ui/kproiz_form.h"
@@ -193,6 +194,7 @@ const Window kWindows[] = {
     {"TComParVarF", "Сравнение параметров вариантов.", 35, make<TComParVarF>()},
     {"TVarReportF", "Отчет по варианту расчета.", 96, make<TVarReportF>()},
     {"TSimulationForm", "Моделирование работы станции.", 98, make<TSimulationForm>()},
+    {"TSizingForm", "Подбор по надежности.", 99, make<TSizingForm>()},
 };
 
 // Topics of the windows above whose pages are not in this copy of the help yet. F1 in their

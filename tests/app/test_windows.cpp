@@ -1419,6 +1419,7 @@ TEST(ScreenTour, WritesAPictureOfEveryWindow) {
                              "TSimulationForm-2",
                              "TSimulationForm-3",
                              "TSimulationForm-4",
+                             "TSizingForm",
                              "TTestVarF-1",
                              "TTestVarF-2",
                              "TTestVarF-3",
@@ -1475,11 +1476,11 @@ TEST(ScreenTour, ReportsWritesTheReportOfEveryWindowWithAnExport) {
             suffixes << ".png";
     }
     for (const char* name :
-         {"TVarForm",  "TAddSutGrF",  "TNagrForm",      "TCreateSGF", "TCreateSG12F", "TInvForm",
-          "TSelInvFm", "TAnalInvF",   "TAnalAkbF",      "TSelSPFrm",  "TControlF",    "TSutGrafF",
-          "TSutDiagF", "TAKBForm",    "TViewAKBF",      "TShemaFrm",  "TKabelFrm",    "TAVForm",
-          "TPrForm",   "TVurabFrm",   "TAnalSBFm",      "TViewSPF",   "TTestVarF",    "TSpecForm",
-          "TComSpecF", "TComParVarF", "TSimulationForm"}) {
+         {"TVarForm",  "TAddSutGrF",  "TNagrForm",       "TCreateSGF", "TCreateSG12F", "TInvForm",
+          "TSelInvFm", "TAnalInvF",   "TAnalAkbF",       "TSelSPFrm",  "TControlF",    "TSutGrafF",
+          "TSutDiagF", "TAKBForm",    "TViewAKBF",       "TShemaFrm",  "TKabelFrm",    "TAVForm",
+          "TPrForm",   "TVurabFrm",   "TAnalSBFm",       "TViewSPF",   "TTestVarF",    "TSpecForm",
+          "TComSpecF", "TComParVarF", "TSimulationForm", "TSizingForm"}) {
         for (const QString& suffix : suffixes) {
             const QFileInfo file(tmp.path() + "/" + name + suffix);
             EXPECT_GT(file.size(), 0) << file.fileName().toStdString();
@@ -1506,7 +1507,7 @@ TEST(ScreenTour, ReportsWritesTheReportOfEveryWindowWithAnExport) {
     }
     // Only those: the writer's own dated names are replaced, and the profile is elsewhere.
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(),
-              27 * suffixes.size() + 1);
+              28 * suffixes.size() + 1);
 }
 
 TEST(StartUp, SmokeRunShowsTheMainWindowAndQuits) {

@@ -7,9 +7,11 @@
 #include "app/demo.h"
 #include "app/demo_steps.h"
 #include "app/shell.h"
+#include "app/sizing_apply.h"
 #include "lib/months.h"
 #include "simulation/simulation_store.h"
 #include "simulation/simulation_text.h"
+#include "simulation/sizing_store.h"
 #include "solar/generation_store.h"
 
 #include <QProcess>
@@ -222,3 +224,87 @@ TEST(SimulationStore, DataToolSimulatesAMeasuredYearAndItsSyntheticTwin) {
 }
 
 } // namespace
+
+// The house sized to 1 %: its own station agrees with the simulation of it, the curve runs down
+// as the battery grows, and every pair of it can be built - "Применить" rebuilds the variant for
+// it through the windows' operations, and the rebuilt variant simulated directly gives the pair's
+// figures.
+TEST(SizingStore, HouseCurveIsBuiltAndItsPointsAgreeWithTheSimulation) {
+    ensureApp();
+    QTemporaryDir tmp;
+    const QString dir = tmp.path() + "/Data";
+    ASSERT_TRUE(createDataDirectoryWithExample(dir));
+    auto store = Store::open(dir);
+    RecordingPrompter prompter;
+    TDataModule1 dm(*store, prompter);
+    Shell shell(dm, prompter);
+    buildHouse(dm, shell);
+    const qint64 kod = dm.tblProj1().currentKey().toLongLong();
+    constexpr int kYears = 4;
+
+    const SizingStudy s = sizeCurrentVariant(dm, 1.0, kYears);
+    ASSERT_TRUE(s.ok()) << s.problem.toStdString();
+    EXPECT_EQ(s.years, kYears);
+    const SimulationRun direct = simulateVariant(dm, kod, kYears);
+    ASSERT_TRUE(direct.ok());
+    EXPECT_NEAR(s.present.summary.lolp, direct.summary.lolp, 1e-6);
+    EXPECT_NEAR(s.present.summary.unusedKwh, direct.summary.unusedKwh, 1e-6);
+    EXPECT_NEAR(s.present.summary.fullCycles, direct.summary.fullCycles, 1e-9);
+
+    const std::vector<SizingPoint>& b = s.result.boundary;
+    ASSERT_GE(b.size(), 2u);
+    for (size_t i = 0; i < b.size(); ++i) {
+        EXPECT_TRUE(meetsTarget(b[i].summary.lolp, 1.0));
+        if (i > 0) {
+            EXPECT_GT(b[i].strings, b[i - 1].strings);
+            EXPECT_LT(b[i].panels, b[i - 1].panels);
+        }
+    }
+    const std::vector<QStringList> rows = sizingRows(s);
+    EXPECT_EQ(rows.size(), b.size() + 1);
+
+    for (size_t i = 0; i < b.size(); ++i) {
+        const SizingApplied a = applySizing(dm, s, int(i));
+        ASSERT_TRUE(a.done) << a.refusal.toStdString();
+        const PanelLayout& l = s.sizing.layouts[size_t(b[i].layout)];
+        QSqlQuery m = store->select(
+            QStringLiteral("SELECT KolPosled, KolVetv, Tip_Ctrl FROM proj_mas WHERE Kod0 = ?"),
+            {kod});
+        int arrays = 0;
+        while (m.next()) {
+            ++arrays;
+            EXPECT_EQ(m.value(0).toInt(), l.series);
+            EXPECT_EQ(m.value(1).toInt(), l.strings);
+            EXPECT_FALSE(m.value(2).toString().isEmpty());
+        }
+        EXPECT_EQ(arrays, l.arrays) << "pair " << i;
+        QSqlQuery v = store->select(
+            QStringLiteral("SELECT KolVetv_AKB, KolPosled_AKB FROM project1 WHERE Kod = ?"), {kod});
+        ASSERT_TRUE(v.next());
+        EXPECT_EQ(v.value(0).toInt(), b[i].strings);
+        EXPECT_EQ(v.value(1).toInt(), s.sizing.batterySeries);
+        const SimulationRun rebuilt = simulateVariant(dm, kod, kYears);
+        ASSERT_TRUE(rebuilt.ok()) << rebuilt.problem.toStdString();
+        EXPECT_NEAR(rebuilt.summary.lolp, b[i].summary.lolp, 1e-6) << "pair " << i;
+        EXPECT_NEAR(rebuilt.summary.unusedKwh, b[i].summary.unusedKwh, 1e-6) << "pair " << i;
+    }
+
+    // A study of another variant is refused, nothing changed.
+    SizingStudy other = s;
+    other.variant = QStringLiteral("Другой");
+    const SizingApplied refused = applySizing(dm, other, 0);
+    EXPECT_FALSE(refused.done);
+    EXPECT_FALSE(refused.refusal.isEmpty());
+}
+
+TEST(SizingStore, DataToolPrintsTheCurve) {
+    QTemporaryDir tmp;
+    const QString dir = tmp.path() + "/Data";
+    ASSERT_EQ(runTool({"init", "--demo", dir}).code, 0);
+    const ToolRun bad = runTool({"size", dir, "--variant", "1", "--target", "сто"});
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_TRUE(bad.err.contains(QStringLiteral("--target"))) << bad.err.toStdString();
+    const ToolRun none = runTool({"size", dir, "--variant", "999"});
+    EXPECT_EQ(none.code, 1);
+    EXPECT_TRUE(none.err.contains(QStringLiteral("999")));
+}

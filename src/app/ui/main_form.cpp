@@ -2,6 +2,7 @@
 
 #include "app/battery_choice.h"
 #include "app/recalc.h"
+#include "app/sizing_apply.h"
 #include "app/ui/about_form.h"
 #include "app/ui/com_par_var_form.h"
 #include "app/ui/field_panel.h"
@@ -32,6 +33,7 @@
 #include "reports/ui/test_var_form.h"
 #include "reports/ui/view_sp_form.h"
 #include "simulation/ui/simulation_form.h"
+#include "simulation/ui/sizing_form.h"
 #include "solar/sizing_store.h"
 #include "solar/ui/anal_sb_form.h"
 #include "solar/ui/control_form.h"
@@ -149,6 +151,8 @@ QString toolText(Command c) {
         return QStringLiteral("Выработка");
     case Command::VarSimulation:
         return QStringLiteral("Моделирование");
+    case Command::VarSizing:
+        return QStringLiteral("Надежность");
     case Command::VarSpec:
         return QStringLiteral("Спецификация");
     case Command::VarReport:
@@ -226,6 +230,7 @@ bool TMainForm::commandAvailable(Command c) {
     case Command::InvSelect:
     case Command::SbCoefficients:
     case Command::SbSelect:
+    case Command::VarSizing:
     case Command::CtrlSelect:
     case Command::AkbAnalysis:
     case Command::AkbSelect:
@@ -1082,8 +1087,10 @@ TsSunDayF& TMainForm::daylightForm() {
 }
 
 TSelSPFrm& TMainForm::solarBatteryForm() {
-    if (!m_solarBatteryForm)
+    if (!m_solarBatteryForm) {
         m_solarBatteryForm = new TSelSPFrm(m_dm, m_prompter, this);
+        m_solarBatteryForm->setSizingRunner([this] { return sizingForm().run(); });
+    }
     return *m_solarBatteryForm;
 }
 
@@ -1139,6 +1146,18 @@ TSimulationForm& TMainForm::simulationForm() {
     if (!m_simulationForm)
         m_simulationForm = new TSimulationForm(m_dm, m_prompter, this);
     return *m_simulationForm;
+}
+
+TSizingForm& TMainForm::sizingForm() {
+    if (!m_sizingForm) {
+        m_sizingForm = new TSizingForm(m_dm, m_prompter, this);
+        m_sizingForm->setApply([this](const sim::SizingStudy& study, int pair, QString& refusal) {
+            const SizingApplied a = applySizing(m_dm, study, pair);
+            refusal = a.refusal;
+            return a.lines;
+        });
+    }
+    return *m_sizingForm;
 }
 
 TAnalSBFm& TMainForm::solarAnalysisForm() {
@@ -1321,6 +1340,9 @@ void TMainForm::run(Command c) {
     case Command::VarSimulation:
         // Read by key: the current rows, and so the commands, stay.
         simulationForm().run();
+        break;
+    case Command::VarSizing:
+        sizingForm().run();
         break;
     case Command::VarReport:
         reportVariant();

@@ -52,6 +52,7 @@ class TControlF;
 class TShemaFrm;
 class TVurabFrm;
 class TSimulationForm;
+class TSizingForm;
 class TAnalSBFm;
 class TViewSPF;
 class TTestVarF;
@@ -126,6 +127,7 @@ public:
     TComParVarF& paramComparison();
     TVurabFrm& generationForm();
     TSimulationForm& simulationForm();
+    TSizingForm& sizingForm();
     TAnalSBFm& solarAnalysisForm();
     TViewSPF& solarSchemeView();
     TTestVarF& variantTest();
@@ -209,6 +211,7 @@ private:
     TComParVarF* m_paramComparison = nullptr;
     TVurabFrm* m_generationForm = nullptr;
     TSimulationForm* m_simulationForm = nullptr;
+    TSizingForm* m_sizingForm = nullptr;
     TAnalSBFm* m_solarAnalysisForm = nullptr;
     TViewSPF* m_solarSchemeView = nullptr;
     TTestVarF* m_variantTest = nullptr;

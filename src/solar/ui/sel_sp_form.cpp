@@ -191,7 +191,20 @@ TSelSPFrm::TSelSPFrm(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     tableB->setToolTip(QStringLiteral("Выбор солнечной батареи из таблицы"));
     m_buttons.insert(QStringLiteral("table"), tableB);
     connect(tableB, &QPushButton::clicked, this, [this] { openTable(); });
-    const DialogButtons buttons = makeDialogButtons(this, info, {.commands = {tableB, exportB}});
+    auto* sizingB = new QPushButton(QStringLiteral("Надежность..."), this);
+    sizingB->setObjectName(QStringLiteral("sizing"));
+    sizingB->setToolTip(QStringLiteral("Подбор по надежности: наименьшие станции сохраненного "
+                                       "варианта с допустимой вероятностью недоотпуска энергии"));
+    sizingB->hide();
+    m_buttons.insert(QStringLiteral("sizing"), sizingB);
+    connect(sizingB, &QPushButton::clicked, this, [this] {
+        if (!sizingRunner)
+            return;
+        if (sizingRunner())
+            load();
+    });
+    const DialogButtons buttons =
+        makeDialogButtons(this, info, {.commands = {tableB, sizingB, exportB}});
     m_buttons.insert(QStringLiteral("ok"), buttons.ok);
     top->addLayout(buttons.layout);
 
@@ -667,6 +680,11 @@ bool TSelSPFrm::takeTableChoice() {
     m_sel.setCurrent(0);
     tableChanged();
     return true;
+}
+
+void TSelSPFrm::setSizingRunner(std::function<bool()> runner) {
+    sizingRunner = std::move(runner);
+    m_buttons.value(QStringLiteral("sizing"))->setVisible(bool(sizingRunner));
 }
 
 } // namespace ses

@@ -62,6 +62,11 @@ public:
 
     // How the array window is run (modal by default); tests fill and accept it instead.
     std::function<bool(TMasSPFrm&)> arrayWindowRunner;
+    // "Надежность...": the sizing to the variant's reliability target over the stored variant
+    // (the main window opens it); true when it rebuilt the variant, which the window then reads
+    // again (otherwise what is typed in the window stays). No button without it.
+    std::function<bool()> sizingRunner;
+    void setSizingRunner(std::function<bool()> runner);
 
     const std::vector<ArrayRow>& arrays() const { return m_sel.rows(); }
     const SolarSelection& selection() const { return m_sel; }
