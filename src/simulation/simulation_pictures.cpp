@@ -94,6 +94,16 @@ void drawValueAxis(QPainter& p, const QRectF& r, double low, double high, double
     }
 }
 
+// The state of charge's colour: red at 0 %, yellow at 50 %, green at 100 %.
+QColor chargeColour(double percent) {
+    const double x = std::clamp(percent / 100, 0.0, 1.0);
+    if (x < 0.5)
+        return QColor(210, int(40 + 380 * x), 40);
+    return QColor(int(210 - 340 * (x - 0.5)), int(230 - 60 * (x - 0.5)), 40);
+}
+
+} // namespace
+
 // A round step giving about `ticks` divisions of 0 .. high.
 double niceStep(double high, int ticks) {
     if (!(high > 0))
@@ -105,16 +115,6 @@ double niceStep(double high, int ticks) {
             return k * mag;
     return 10 * mag;
 }
-
-// The state of charge's colour: red at 0 %, yellow at 50 %, green at 100 %.
-QColor chargeColour(double percent) {
-    const double x = std::clamp(percent / 100, 0.0, 1.0);
-    if (x < 0.5)
-        return QColor(210, int(40 + 380 * x), 40);
-    return QColor(int(210 - 340 * (x - 0.5)), int(230 - 60 * (x - 0.5)), 40);
-}
-
-} // namespace
 
 QImage dawnChargePicture(const YearResult& y, double floorPercent, QSize size, int dpi) {
     Canvas c(size, dpi);

@@ -11,6 +11,9 @@
 
 namespace ses::sim {
 
+// A round step giving about `ticks` divisions of 0 .. high (1, 2, 2,5 or 5 times a power of 10).
+double niceStep(double high, int ticks);
+
 // The state of charge at dawn by day (a line), the days with unserved energy marked red along
 // the bottom and at their dawn point, the depth-of-discharge floor (`floorPercent`) dashed.
 QImage dawnChargePicture(const YearResult& y, double floorPercent, QSize size, int dpi = 96);

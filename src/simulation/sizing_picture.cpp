@@ -1,5 +1,7 @@
 #include "simulation/sizing_picture.h"
 
+#include "simulation/simulation_pictures.h"
+
 #include "lib/numbers.h"
 
 #include <QPainter>
@@ -9,22 +11,6 @@
 #include <cmath>
 
 namespace ses::sim {
-
-namespace {
-
-// A round step giving about `ticks` divisions of 0 .. high.
-double niceStep(double high, int ticks) {
-    if (!(high > 0))
-        return 1;
-    const double raw = high / ticks;
-    const double mag = std::pow(10.0, std::floor(std::log10(raw)));
-    for (double k : {1.0, 2.0, 2.5, 5.0, 10.0})
-        if (raw <= k * mag)
-            return k * mag;
-    return 10 * mag;
-}
-
-} // namespace
 
 QImage sizingCurvePicture(const std::vector<SizingPoint>& boundary, int smallest,
                           const SizingPoint& present, double target, QSize size) {

@@ -50,9 +50,31 @@ QTableWidget* makeTable(const QString& name, QWidget* parent) {
     return t;
 }
 
+QLabel* wrapped(QWidget* parent, const QString& name = QString()) {
+    auto* l = new QLabel(parent);
+    l->setWordWrap(true);
+    l->setTextFormat(Qt::PlainText);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    if (!name.isEmpty())
+        l->setObjectName(name);
+    return l;
+}
+
+QLabel* caption(const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setWordWrap(true);
+    return l;
+}
+
+QString joinedForReport(const QStringList& lines) {
+    return lines.join(QLatin1Char('\r')) + QStringLiteral("\r");
+}
+
+} // namespace
+
 // A column title in lines of about `width` characters, broken between words, so that a column is
 // as wide as its figures rather than its title.
-QString wrapTitle(const QString& title, int width = 12) {
+QString wrapTitle(const QString& title, int width) {
     QStringList lines;
     for (const QString& word : title.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         if (!lines.isEmpty() && lines.back().size() + 1 + word.size() <= width)
@@ -82,28 +104,6 @@ void fillTable(QTableWidget* t, const std::vector<QStringList>& rows) {
             t->setItem(r - 1, c, cellItem(rows[size_t(r)][c]));
     t->resizeColumnsToContents();
 }
-
-QLabel* wrapped(QWidget* parent, const QString& name = QString()) {
-    auto* l = new QLabel(parent);
-    l->setWordWrap(true);
-    l->setTextFormat(Qt::PlainText);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    if (!name.isEmpty())
-        l->setObjectName(name);
-    return l;
-}
-
-QLabel* caption(const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setWordWrap(true);
-    return l;
-}
-
-QString joinedForReport(const QStringList& lines) {
-    return lines.join(QLatin1Char('\r')) + QStringLiteral("\r");
-}
-
-} // namespace
 
 // ---------------------------------------------------------------- PicturePane
 

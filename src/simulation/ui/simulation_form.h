@@ -12,6 +12,7 @@
 #include <QImage>
 
 #include <functional>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -21,6 +22,12 @@ class QTabWidget;
 class QTableWidget;
 
 namespace ses {
+
+// A column title in lines of about `width` characters, broken between words, so that a column is
+// as wide as its figures rather than its title.
+QString wrapTitle(const QString& title, int width = 12);
+// A table of rows[0] as its titles (wrapped) and the rest as its rows, figures right-aligned.
+void fillTable(QTableWidget* t, const std::vector<QStringList>& rows);
 
 class Prompter;
 class ReportWriter;

@@ -29,18 +29,6 @@ namespace {
 
 constexpr QSize kReportCurve{640, 380};
 
-// A column title in lines of about `width` characters, broken between words.
-QString wrapTitle(const QString& title, int width = 12) {
-    QStringList lines;
-    for (const QString& word : title.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        if (!lines.isEmpty() && lines.back().size() + 1 + word.size() <= width)
-            lines.back() += QLatin1Char(' ') + word;
-        else
-            lines << word;
-    }
-    return lines.join(QLatin1Char('\n'));
-}
-
 } // namespace
 
 TSizingForm::TSizingForm(TDataModule1& dm, Prompter& prompter, QWidget* parent)
@@ -152,20 +140,8 @@ void TSizingForm::fill() {
     m_problem->setText(s.problem);
     m_problem->setVisible(!s.problem.isEmpty());
     m_lines->setPlainText(sim::sizingLines(s).join(QLatin1Char('\n')));
-    m_table->clear();
-    m_table->setRowCount(0);
+    fillTable(m_table, s.ok() ? sim::sizingRows(s) : std::vector<QStringList>{});
     if (s.ok()) {
-        const std::vector<QStringList> rows = sim::sizingRows(s);
-        QStringList titles = rows.front();
-        for (QString& t : titles)
-            t = wrapTitle(t);
-        m_table->setColumnCount(int(titles.size()));
-        m_table->setHorizontalHeaderLabels(titles);
-        m_table->setRowCount(int(rows.size()) - 1);
-        for (int r = 1; r < int(rows.size()); ++r)
-            for (int c = 0; c < int(rows[size_t(r)].size()); ++c)
-                m_table->setItem(r - 1, c, cellItem(rows[size_t(r)][c]));
-        m_table->resizeColumnsToContents();
         const std::vector<sim::SizingPoint> boundary = s.result.boundary;
         const int smallest = s.result.smallest;
         const sim::SizingPoint present = s.present;
