@@ -514,7 +514,6 @@ void buildStation(TDataModule1& dm) {
     // whole day's load (24 hours without sun), not only each night's. Sized for the nights alone
     // it ran short in 2,3 % of the hours of the simulated years, above the 1 % allowed.
     rq.autonomyDays = 1;
-    rq.dailyCycle = false;
     const DeviceKind B = DeviceKind::Breaker, F = DeviceKind::Fuse;
     rq.protection = {{{F}, {F}, {B}, {F}, {B}}};
     designDemo(dm, rq);

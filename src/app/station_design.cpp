@@ -306,8 +306,10 @@ void addVariant(TDataModule1& dm, const DesignRequest& rq, int uses, bool mppt, 
     if (rq.autonomyDays)
         p.set(QStringLiteral("KolHourWithoutSun"),
               formatPattern(std::round(*rq.autonomyDays * 24), QStringLiteral("0")));
-    if (rq.dailyCycle)
-        p.setOn(QStringLiteral("SutCikl"), *rq.dailyCycle);
+    // Days of autonomy mean that many hours without sun, day and night: the battery is sized for
+    // them only with the daily cycle off (with it on, it carries each night alone).
+    if (rq.dailyCycle || rq.autonomyDays)
+        p.setOn(QStringLiteral("SutCikl"), rq.dailyCycle.value_or(false));
     if (rq.depth)
         p.set(QStringLiteral("GlubRazryad_AKB"), formatPattern(*rq.depth, QStringLiteral("0.##")));
     if (!rq.batteryType.isEmpty())

@@ -59,8 +59,8 @@ struct DesignRequest {
     QString region; // region0.Name
     std::vector<DesignConsumer> consumers;
     std::optional<double> autonomyDays; // sets the hours without sun to 24 a day
-    // The battery sized for the night of each day (on, the variant's default) or for the hours
-    // without sun above, day and night (off).
+    // The battery sized for the night of each day (on) or for the hours without sun above, day
+    // and night (off); unset: off when autonomyDays is given, else the variant's default.
     std::optional<bool> dailyCycle;
     std::optional<double> depth; // the battery's depth of discharge, %
     ControllerChoice controllers = ControllerChoice::Auto;

@@ -170,6 +170,29 @@ TEST(StationDesign, DesignsTheHouseAndTheCabinClean) {
     EXPECT_EQ(q.value(0).toInt(), 3);
 }
 
+// Days of autonomy size the battery: given, the variant's daily cycle goes off and its hours
+// without sun are 24 a day, so that more days ask for more capacity; not given, the cycle stays
+// the variant's default and the battery carries each night.
+TEST(StationDesign, DaysOfAutonomySizeTheBattery) {
+    Project p;
+    std::vector<double> capacity;
+    for (const std::optional<double> days :
+         {std::optional<double>(), std::optional(1.0), std::optional(3.0)}) {
+        DesignRequest rq = cabin();
+        rq.autonomyDays = days;
+        rq.name = QStringLiteral("Домик, дней: %1").arg(days ? *days : 0);
+        expectClean(designStation(*p.dm, rq));
+        View& v = p.dm->tblProj1();
+        EXPECT_EQ(v["SutCikl"].asBoolean(), !days) << rq.name.toStdString();
+        if (days) {
+            EXPECT_EQ(v["KolHourWithoutSun"].asFloat(), 24 * *days);
+        }
+        capacity.push_back(v["Cras_AKB"].asFloat());
+    }
+    EXPECT_LT(capacity[0], capacity[1]);
+    EXPECT_LT(capacity[1], capacity[2]);
+}
+
 // The least count of equal arrays: one array fewer and no controller takes each.
 TEST(StationDesign, EqualArraysAreTheLeastCountTheControllersTake) {
     Project p;
