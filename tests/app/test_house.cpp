@@ -2,6 +2,7 @@
 // designs it: the figures a designer checks against experience.
 
 #include "../data/fixture.h"
+#include "house_design.h"
 
 #include "app/demo_steps.h"
 #include "app/shell.h"
@@ -26,22 +27,7 @@ TEST(House, AYearRoundHouseNearYekaterinburg) {
     RecordingPrompter prompter;
     TDataModule1 dm(*store, prompter);
     Shell shell(dm, prompter);
-    ProjectFields f = shell.newProjectFields();
-    f.name = QStringLiteral("Дом под Екатеринбургом");
-    ASSERT_TRUE(shell.createProject(f));
-    addDemoVariant(dm, "Круглый год", "Екатеринбург", "2", "24", true);
-    addAcLoad(dm, "Дом");
-    consumerSchedule(
-        dm, true, "Круглый год", "январь", "декабрь",
-        {{ac("Холодильник бытовой", 150, 5, true, "автоматический"), 1, {}, byEnergy("1200", "1")},
-         {ac("Освещение светодиодное", 200, 1, false, "ручной"), 1, {{18, 23}}, {}},
-         {ac("Насос скважинный погружной", 750, 3, true, "автоматический"), 1, {{7, 8}}, {}},
-         {ac("Телевизор светодиодный", 100, 1.5, false, "ручной"), 1, {{19, 23}}, {}},
-         {ac("Ноутбук", 60, 1, false, "ручной"), 1, {{9, 17}}, {}}});
-    dm.tblProj_Inv().first();
-    consumerSchedule(dm, false, "Роутер", "январь", "декабрь",
-                     {{dc("Роутер Wi-Fi 24 В", 10, 1, 24, "автоматический"), 1, {{0, 24}}, {}}});
-    closeDispatchers(dm);
+    houseLoads(dm, shell);
     // 4,07 kW*h a day: the fridge 1 200 W*h, lighting 1 000, the pump 750, the TV 400, the
     // laptop 480, the router 240.
     const SolarSizing s = requiredSolarPower(dm);
@@ -60,10 +46,7 @@ TEST(House, AYearRoundHouseNearYekaterinburg) {
 
     // The equipment the windows offer first makes a design that passes its own test (GEL: the
     // only type of the starter catalog with cells large enough for one string).
-    chooseInverters(dm);
-    chooseSolarBattery(dm, QStringLiteral("СП-М-300-24"), 1600);
-    chooseControllers(dm);
-    chooseBattery(dm, QStringLiteral("GEL"));
+    houseEquipment(dm);
     chooseDemoCables(dm);
     chooseDemoProtection(dm, {DeviceKind::Breaker, DeviceKind::Breaker, DeviceKind::Fuse,
                               DeviceKind::Breaker, DeviceKind::Fuse});

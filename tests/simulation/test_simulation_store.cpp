@@ -2,6 +2,7 @@
 // Yekaterinburg house simulated and their monthly generation held against the generation
 // window's, a measured year against its synthetic twin, and the data tool's command.
 
+#include "../app/house_design.h"
 #include "../data/fixture.h"
 
 #include "app/demo.h"
@@ -35,30 +36,25 @@ ToolRun runTool(const QStringList& args) {
             QString::fromUtf8(p.readAllStandardError())};
 }
 
-// The year-round house near Yekaterinburg as tests/app/test_house.cpp designs it.
-void buildHouse(TDataModule1& dm, Shell& shell) {
-    using namespace ses::demo;
-    ProjectFields f = shell.newProjectFields();
-    f.name = QStringLiteral("Дом под Екатеринбургом");
-    ASSERT_TRUE(shell.createProject(f));
-    addDemoVariant(dm, "Круглый год", "Екатеринбург", "2", "24", true);
-    addAcLoad(dm, "Дом");
-    consumerSchedule(
-        dm, true, "Круглый год", "январь", "декабрь",
-        {{ac("Холодильник бытовой", 150, 5, true, "автоматический"), 1, {}, byEnergy("1200", "1")},
-         {ac("Освещение светодиодное", 200, 1, false, "ручной"), 1, {{18, 23}}, {}},
-         {ac("Насос скважинный погружной", 750, 3, true, "автоматический"), 1, {{7, 8}}, {}},
-         {ac("Телевизор светодиодный", 100, 1.5, false, "ручной"), 1, {{19, 23}}, {}},
-         {ac("Ноутбук", 60, 1, false, "ручной"), 1, {{9, 17}}, {}}});
-    dm.tblProj_Inv().first();
-    consumerSchedule(dm, false, "Роутер", "январь", "декабрь",
-                     {{dc("Роутер Wi-Fi 24 В", 10, 1, 24, "автоматический"), 1, {{0, 24}}, {}}});
-    closeDispatchers(dm);
-    chooseInverters(dm);
-    chooseSolarBattery(dm, QStringLiteral("СП-М-300-24"), 1600);
-    chooseControllers(dm);
-    chooseBattery(dm, QStringLiteral("GEL"));
-}
+// The worked example's data directory with the year-round house near Yekaterinburg designed in it
+// as tests/app/test_house.cpp designs it.
+struct ExampleAndHouse {
+    QTemporaryDir tmp;
+    std::unique_ptr<Store> store;
+    RecordingPrompter prompter;
+    std::unique_ptr<TDataModule1> dm;
+    std::unique_ptr<Shell> shell;
+    void build() {
+        ensureApp();
+        const QString dir = tmp.path() + "/Data";
+        ASSERT_TRUE(createDataDirectoryWithExample(dir));
+        store = Store::open(dir);
+        dm = std::make_unique<TDataModule1>(*store, prompter);
+        shell = std::make_unique<Shell>(*dm, prompter);
+        houseLoads(*dm, *shell);
+        houseEquipment(*dm);
+    }
+};
 
 // The mean over the synthetic years of each month's generation before the controllers' own
 // losses (what the generation window's Wmonth counts), kW*h.
@@ -100,15 +96,10 @@ void expectMonthlyGenerationAgrees(TDataModule1& dm, qint64 kod, const Simulatio
 }
 
 TEST(SimulationStore, WorkedExampleAndHouseAgreeWithTheGenerationWindow) {
-    ensureApp();
-    QTemporaryDir tmp;
-    const QString dir = tmp.path() + "/Data";
-    ASSERT_TRUE(createDataDirectoryWithExample(dir));
-    auto store = Store::open(dir);
-    RecordingPrompter prompter;
-    TDataModule1 dm(*store, prompter);
-    Shell shell(dm, prompter);
-    buildHouse(dm, shell);
+    ExampleAndHouse e;
+    ASSERT_NO_FATAL_FAILURE(e.build());
+    const std::unique_ptr<Store>& store = e.store;
+    TDataModule1& dm = *e.dm;
 
     QSqlQuery q = store->select(QStringLiteral("SELECT Kod, VarName FROM project1 ORDER BY Kod"));
     int variants = 0;
@@ -230,15 +221,10 @@ TEST(SimulationStore, DataToolSimulatesAMeasuredYearAndItsSyntheticTwin) {
 // it through the windows' operations, and the rebuilt variant simulated directly gives the pair's
 // figures.
 TEST(SizingStore, HouseCurveIsBuiltAndItsPointsAgreeWithTheSimulation) {
-    ensureApp();
-    QTemporaryDir tmp;
-    const QString dir = tmp.path() + "/Data";
-    ASSERT_TRUE(createDataDirectoryWithExample(dir));
-    auto store = Store::open(dir);
-    RecordingPrompter prompter;
-    TDataModule1 dm(*store, prompter);
-    Shell shell(dm, prompter);
-    buildHouse(dm, shell);
+    ExampleAndHouse e;
+    ASSERT_NO_FATAL_FAILURE(e.build());
+    const std::unique_ptr<Store>& store = e.store;
+    TDataModule1& dm = *e.dm;
     const qint64 kod = dm.tblProj1().currentKey().toLongLong();
     constexpr int kYears = 4;
 
