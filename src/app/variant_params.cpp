@@ -200,6 +200,13 @@ std::vector<ParamDef> buildTable() {
     margins(t, "Kzap_Pr_Inv_I", "Kzap_Pr_Inv_U", "1,5", prInv);
     t.push_back(indexList("Par_Pr_AKB_Output", outputBasis));
     margins(t, "Kzap_Pr_AKB_Output_I", "Kzap_Pr_AKB_Output_U", "1,5");
+    // "Стоимость": the station's life (years), the real discount rate (% a year), a
+    // replacement's cost (% of the item's price) and the yearly maintenance (% of the equipment's
+    // price); the defaults are kLifeCostDefaults.
+    t.push_back(number("SrokSES", "20", bounded({1, 5}, 1, 100)));
+    t.push_back(number("StavkaDisk", "5", bounded({1, 0.1}, 0, 100)));
+    t.push_back(number("DolyaZamen", "100", bounded({10, 1}, 0, 1000)));
+    t.push_back(number("DolyaObsl", "1", bounded({1, 0.1}, 0, 100)));
     return t;
 }
 
@@ -225,6 +232,10 @@ std::vector<NumberCheckDef> buildChecks() {
         {QStringLiteral("GlubRazryad_AKB"), K::NonZero, QStringLiteral("глубины разряда")},
         {QStringLiteral("LOLP_dop"), K::Any,
          QStringLiteral("допустимой вероятности недоотпуска энергии")},
+        {QStringLiteral("SrokSES"), K::NonZeroWhole, QStringLiteral("срока службы станции")},
+        {QStringLiteral("StavkaDisk"), K::Any, QStringLiteral("ставки дисконтирования")},
+        {QStringLiteral("DolyaZamen"), K::Any, QStringLiteral("стоимости замены оборудования")},
+        {QStringLiteral("DolyaObsl"), K::Any, QStringLiteral("ежегодных затрат на обслуживание")},
         {QStringLiteral("Kzar_min"), K::NonZero, factor},
         {QStringLiteral("Kzar_max"), K::NonZero, factor},
         {QStringLiteral("Krazr_pik"), K::NonZero, factor},
@@ -487,10 +498,16 @@ std::optional<ParamError> checkParams(const VariantParams& p, const CheckContext
             return fieldError(QStringLiteral("Значение ") + c.quantity +
                                   QStringLiteral(" должно быть меньше 100."),
                               c.column);
-        // A probability in per cent.
-        if (c.column == QLatin1String("LOLP_dop") && value > 100)
+        // A probability, a rate and a yearly share in per cent; a life in years.
+        if ((c.column == QLatin1String("LOLP_dop") || c.column == QLatin1String("StavkaDisk") ||
+             c.column == QLatin1String("DolyaObsl") || c.column == QLatin1String("SrokSES")) &&
+            value > 100)
             return fieldError(QStringLiteral("Значение ") + c.quantity +
                                   QStringLiteral(" не должно быть больше 100."),
+                              c.column);
+        if (c.column == QLatin1String("DolyaZamen") && value > 1000)
+            return fieldError(QStringLiteral("Значение ") + c.quantity +
+                                  QStringLiteral(" не должно быть больше 1000."),
                               c.column);
     }
     // Lists that show no entry when the stored text is not one of theirs.

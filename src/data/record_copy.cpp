@@ -187,6 +187,7 @@ public:
         if (step)
             step();
         copyTable(QStringLiteral("proj_sunday"), variant);
+        copyTable(QStringLiteral("proj_price"), variant);
         if (step)
             step();
         if (!step) {
@@ -293,6 +294,7 @@ int copyProject(Store& store, int projectKod, const QString& newName, const Prog
         copy.copyTable(variantTable, QStringLiteral("project0"), variants[first], variants[last]);
         copy.copyTable(QStringLiteral("proj_mas"), variantTable);
         copy.copyTable(QStringLiteral("proj_sunday"), variantTable);
+        copy.copyTable(QStringLiteral("proj_price"), variantTable);
         copy.copyLoads();
         for (size_t v = first; v <= last && step; ++v)
             step();

@@ -19,7 +19,20 @@ namespace ses {
 // 6: the tables region3 and region4 (an imported weather file's hours) and param.WeatherYears
 //    (how many synthetic weather years a region has).
 // 7: project1.LOLP_dop and ParVarDef.LOLP_dop (the loss-of-load probability a variant allows, %).
-inline constexpr int kSchemaVersion = 7;
+// 8: the tables price (the catalogs' prices) and proj_price (a variant's own prices), and
+//    project1 / ParVarDef SrokSES, StavkaDisk, DolyaZamen, DolyaObsl (the station's life cost).
+inline constexpr int kSchemaVersion = 8;
+
+// What a variant's life cost assumes unless the user says otherwise: the station's service life,
+// years; the real discount rate, % a year; a replacement's cost, % of the item's price; the
+// yearly maintenance, % of the equipment's price. The variant parameters' defaults and the
+// upgrade to layout 8 both take them from here.
+struct LifeCostDefault {
+    const char* column;
+    double value;
+};
+inline constexpr LifeCostDefault kLifeCostDefaults[] = {
+    {"SrokSES", 20}, {"StavkaDisk", 5}, {"DolyaZamen", 100}, {"DolyaObsl", 1}};
 
 enum class ColType { AutoInc, Integer, Number, Text, Logical, Date, Time, Memo };
 

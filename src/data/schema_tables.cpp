@@ -190,12 +190,17 @@ std::vector<TableDef> buildTables() {
             {QStringLiteral("Kzap_Pr_AKB_Output_U"), ColType::Number, 0, false},
             {QStringLiteral("Uxx_zap_Ctrl"), ColType::Number, 0, false},
             {QStringLiteral("LOLP_dop"), ColType::Number, 0, false},
+            {QStringLiteral("SrokSES"), ColType::Number, 0, false},
+            {QStringLiteral("StavkaDisk"), ColType::Number, 0, false},
+            {QStringLiteral("DolyaZamen"), ColType::Number, 0, false},
+            {QStringLiteral("DolyaObsl"), ColType::Number, 0, false},
         };
         d.indexes = {
             {QStringLiteral("Kod0"), {QStringLiteral("Kod0")}, false, true},
         };
         d.cascade = {QStringLiteral("proj_mas"), QStringLiteral("proj_inv"),
-                     QStringLiteral("proj_graf12_0"), QStringLiteral("proj_sunday")};
+                     QStringLiteral("proj_graf12_0"), QStringLiteral("proj_sunday"),
+                     QStringLiteral("proj_price")};
         t.push_back(std::move(d));
     }
     {
@@ -625,6 +630,32 @@ std::vector<TableDef> buildTables() {
         t.push_back(std::move(d));
     }
     {
+        // Beside the specified tables: a variant's own prices, each overriding the catalog's
+        // price of the same item (Kind, Company, Item as in `price`).
+        TableDef d;
+        d.name = QStringLiteral("proj_price");
+        d.fileName = QStringLiteral("proj_price.db");
+        d.keyKind = KeyKind::AutoInc;
+        d.master = QStringLiteral("project1");
+        d.defaultIndex = QStringLiteral("Kod0");
+        d.columns = {
+            {QStringLiteral("Kod"), ColType::AutoInc, 0, false},
+            {QStringLiteral("Kod0"), ColType::Integer, 0, false},
+            {QStringLiteral("Kind"), ColType::Text, 20, false},
+            {QStringLiteral("Company"), ColType::Text, 50, false},
+            {QStringLiteral("Item"), ColType::Text, 60, false},
+            {QStringLiteral("Price"), ColType::Number, 0, false},
+            {QStringLiteral("Currency"), ColType::Text, 10, false},
+            {QStringLiteral("PriceDate"), ColType::Date, 0, false},
+            {QStringLiteral("Source"), ColType::Text, 120, false},
+            {QStringLiteral("Life"), ColType::Number, 0, false},
+        };
+        d.indexes = {
+            {QStringLiteral("Kod0"), {QStringLiteral("Kod0")}, false, true},
+        };
+        t.push_back(std::move(d));
+    }
+    {
         TableDef d;
         d.name = QStringLiteral("ParVarDef");
         d.fileName = QStringLiteral("ParVarDef.DB");
@@ -707,6 +738,10 @@ std::vector<TableDef> buildTables() {
             {QStringLiteral("Kzap_Pr_AKB_Output_I"), ColType::Number, 0, false},
             {QStringLiteral("Kzap_Pr_AKB_Output_U"), ColType::Number, 0, false},
             {QStringLiteral("LOLP_dop"), ColType::Number, 0, false},
+            {QStringLiteral("SrokSES"), ColType::Number, 0, false},
+            {QStringLiteral("StavkaDisk"), ColType::Number, 0, false},
+            {QStringLiteral("DolyaZamen"), ColType::Number, 0, false},
+            {QStringLiteral("DolyaObsl"), ColType::Number, 0, false},
         };
         d.cascade = {QStringLiteral("ParVarDef1")};
         t.push_back(std::move(d));
@@ -934,6 +969,38 @@ std::vector<TableDef> buildTables() {
         };
         d.indexes = {
             {QStringLiteral("Kod0"), {QStringLiteral("Kod0")}, false, true},
+        };
+        t.push_back(std::move(d));
+    }
+    {
+        // Beside the specified tables: the prices of the catalogs' items. Kind names the catalog
+        // ("inverter", "battery", "panel", "controller", "breaker", "fuse", "holder", "cable",
+        // "connector", "splitter", "jumper"); Company and Item the maker and the type as the
+        // catalog names them (empty Company for the catalogs without makers; a cable's or a
+        // jumper's Item is its section, mm2, and its price is per metre of one core). Price in
+        // Currency as of PriceDate, with the Source it was taken from; Life the item's service
+        // life, years, where the maker states one.
+        TableDef d;
+        d.name = QStringLiteral("price");
+        d.fileName = QStringLiteral("price.db");
+        d.keyKind = KeyKind::AutoInc;
+        d.defaultIndex = QStringLiteral("Item");
+        d.columns = {
+            {QStringLiteral("Kod"), ColType::AutoInc, 0, false},
+            {QStringLiteral("Kind"), ColType::Text, 20, false},
+            {QStringLiteral("Company"), ColType::Text, 50, false},
+            {QStringLiteral("Item"), ColType::Text, 60, false},
+            {QStringLiteral("Price"), ColType::Number, 0, false},
+            {QStringLiteral("Currency"), ColType::Text, 10, false},
+            {QStringLiteral("PriceDate"), ColType::Date, 0, false},
+            {QStringLiteral("Source"), ColType::Text, 120, false},
+            {QStringLiteral("Life"), ColType::Number, 0, false},
+        };
+        d.indexes = {
+            {QStringLiteral("Item"),
+             {QStringLiteral("Kind"), QStringLiteral("Company"), QStringLiteral("Item")},
+             true,
+             true},
         };
         t.push_back(std::move(d));
     }
@@ -1950,6 +2017,8 @@ void applyRanges(std::vector<TableDef>& tables) {
         {"region4", {"T"}, &kAirTemperatureRange},
         {"sTempAB1", {"TempAB"}, &kAirTemperatureRange},
         {"proj_sunday", {"TempAB"}, &kAirTemperatureRange},
+        {"price", {"Price", "Life"}, &kNonNegativeRange},
+        {"proj_price", {"Price", "Life"}, &kNonNegativeRange},
         {"ParVarDef1", {"TempAB"}, &kAirTemperatureRange},
         // Powers and energies of the catalogs, the books and the variants' loads.
         {"SunPanel1", {"P"}, &kNonNegativeRange},

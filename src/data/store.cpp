@@ -391,6 +391,24 @@ void Store::checkAndUpgrade(bool upgrade) {
         exec(QStringLiteral("PRAGMA user_version=7"));
         tr.commit();
     }
+    if (version < 8) {
+        Transaction tr(*this);
+        for (const char* table : {"price", "proj_price"})
+            for (const QString& sql : createStatements(*findTable(QString::fromLatin1(table))))
+                exec(sql);
+        // Every variant there is, and the default one, get the life-cost figures a new variant
+        // gets.
+        for (const char* table : {"project1", "ParVarDef"})
+            for (const auto& [column, value] : kLifeCostDefaults) {
+                exec(QStringLiteral("ALTER TABLE \"%1\" ADD COLUMN \"%2\" REAL")
+                         .arg(QString::fromLatin1(table), QString::fromLatin1(column)));
+                exec(QStringLiteral("UPDATE \"%1\" SET \"%2\" = ?")
+                         .arg(QString::fromLatin1(table), QString::fromLatin1(column)),
+                     {value});
+            }
+        exec(QStringLiteral("PRAGMA user_version=8"));
+        tr.commit();
+    }
 }
 
 void Store::exec(const QString& sql, const QVariantList& binds) {

@@ -188,7 +188,7 @@ std::vector<SpecRow> build(const VariantEquipment& v, const SpecCatalogs& c, boo
         acc.add(item(SpecKind::Battery, v.batteryName,
                      v.batteryType + QStringLiteral("; ") + v.batteryCnom +
                          QStringLiteral(" А*ч; ") + v.batteryUnom + QStringLiteral(" B"),
-                     QString(), v.batteryCount));
+                     v.batteryCompany, v.batteryCount));
 
     if (!v.panelType.isEmpty()) {
         const auto s = c.panelStructure.find({v.panelCompany, v.panelType});

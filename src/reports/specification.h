@@ -75,7 +75,7 @@ struct SpecArray { // an array with its controller and its two circuits
 struct VariantEquipment {
     qint64 key = 0;
     QString name; // VarName
-    QString batteryName, batteryType, batteryCnom, batteryUnom;
+    QString batteryCompany, batteryName, batteryType, batteryCnom, batteryUnom;
     double batteryCount = 0; // Kol_AKB
     QString panelCompany, panelType, panelPower, panelVoltage;
     double panelCount = 0;          // KolTotal_SP

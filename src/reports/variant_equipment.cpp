@@ -90,6 +90,7 @@ VariantEquipment readVariantEquipment(TDataModule1& dm, qint64 key) {
     const Row r(q);
     v.key = key;
     v.name = r.text("VarName");
+    v.batteryCompany = r.text("Company_AKB");
     v.batteryName = r.text("Name_AKB");
     v.batteryType = r.text("Tip_AKB");
     v.batteryCnom = r.text("Cnom_AKB");

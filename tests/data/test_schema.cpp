@@ -15,11 +15,11 @@ QString columnList(const char* table) {
 }
 
 TEST(Schema, HoldsEveryTableOnce) {
-    EXPECT_EQ(allTables().size(), 77u);
+    EXPECT_EQ(allTables().size(), 79u);
     QSet<QString> names;
     for (const auto& t : allTables())
         names.insert(t.name.toLower());
-    EXPECT_EQ(names.size(), 77);
+    EXPECT_EQ(names.size(), 79);
 }
 
 TEST(Schema, ColumnsOfTablesThatDifferFromTheirTwins) {
@@ -49,7 +49,7 @@ TEST(Schema, ColumnsOfTablesThatDifferFromTheirTwins) {
     EXPECT_EQ(ac->columnIndex("ClearSinus"), ac->columnIndex("Ipik") + 1);
     EXPECT_EQ(dc->columnIndex("ClearSinus"), -1);
     EXPECT_EQ(dc->columnIndex("SutCikl"), dc->columnIndex("Ipik") + 1);
-    EXPECT_EQ(findTable("project1")->columns.size(), 153u);
+    EXPECT_EQ(findTable("project1")->columns.size(), 157u);
     EXPECT_TRUE(findTable("proj_inv")->column("Inom_Inv")->calculated);
     EXPECT_FALSE(findTable("proj_inv")->storedColumns().contains("Inom_Inv"));
 }
@@ -64,7 +64,7 @@ TEST(Schema, MastersExistAndCascadesNameTheirDetails) {
             EXPECT_EQ(findTable(d)->master, t.name) << d.toStdString();
     }
     EXPECT_EQ(findTable("project1")->cascade,
-              QStringList({"proj_mas", "proj_inv", "proj_graf12_0", "proj_sunday"}));
+              QStringList({"proj_mas", "proj_inv", "proj_graf12_0", "proj_sunday", "proj_price"}));
 }
 
 TEST(Schema, FixedQueriesNameOnlyDeclaredParameters) {

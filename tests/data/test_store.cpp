@@ -12,6 +12,16 @@ namespace {
 
 class StoreTest : public DbTest {};
 
+// Takes a database back to layout 7: no price tables, no life-cost figures.
+void dropLayoutEight(Store& store) {
+    store.exec(QStringLiteral("DROP TABLE price"));
+    store.exec(QStringLiteral("DROP TABLE proj_price"));
+    for (const char* table : {"project1", "ParVarDef"})
+        for (const auto& d : kLifeCostDefaults)
+            store.exec(QStringLiteral("ALTER TABLE \"%1\" DROP COLUMN \"%2\"")
+                           .arg(QString::fromLatin1(table), QString::fromLatin1(d.column)));
+}
+
 TEST_F(StoreTest, EmptyTextIsNullAndNumbersReadWithTheDecimalComma) {
     View& p = tbl("project0");
     ASSERT_TRUE(add(p, {{"Name", "Проект"}, {"ProjOwner", ""}}));
@@ -334,6 +344,7 @@ TEST_F(StoreTest, AnOlderLayoutIsUpgradedInPlace) {
         store->exec(QStringLiteral("ALTER TABLE param DROP COLUMN WeatherYears"));
         store->exec(QStringLiteral("ALTER TABLE project1 DROP COLUMN LOLP_dop"));
         store->exec(QStringLiteral("ALTER TABLE ParVarDef DROP COLUMN LOLP_dop"));
+        dropLayoutEight(*store);
         store->exec(QStringLiteral("PRAGMA user_version=%1").arg(c.version));
         store.reset();
         {
@@ -364,9 +375,10 @@ TEST_F(StoreTest, AnOlderLayoutIsUpgradedInPlace) {
     }
 }
 
-// Layout 6 had no loss-of-load probability a variant allows: the variants there are, and the
-// default variant, are given the 1 % a new variant gets.
-TEST_F(StoreTest, LayoutSixGivesEveryVariantTheAllowedLossOfLoadOfOnePercent) {
+// Layout 6 had no loss-of-load probability a variant allows and layout 7 no life-cost figures:
+// the variants there are, and the default variant, are given what a new variant gets (the 1 %,
+// kLifeCostDefaults).
+TEST_F(StoreTest, AnUpgradeGivesEveryVariantTheNewParametersDefaults) {
     dm.reset();
     store->exec(QStringLiteral("INSERT INTO project0 (Name) VALUES ('Старый проект')"));
     store->exec(QStringLiteral("INSERT INTO project1 (Kod0, VarName) VALUES "
@@ -375,6 +387,7 @@ TEST_F(StoreTest, LayoutSixGivesEveryVariantTheAllowedLossOfLoadOfOnePercent) {
     store->exec(QStringLiteral("INSERT INTO ParVarDef (Uses) VALUES (24)"));
     store->exec(QStringLiteral("ALTER TABLE project1 DROP COLUMN LOLP_dop"));
     store->exec(QStringLiteral("ALTER TABLE ParVarDef DROP COLUMN LOLP_dop"));
+    dropLayoutEight(*store);
     store->exec(QStringLiteral("PRAGMA user_version=6"));
     store.reset();
     {
@@ -385,14 +398,21 @@ TEST_F(StoreTest, LayoutSixGivesEveryVariantTheAllowedLossOfLoadOfOnePercent) {
     EXPECT_TRUE(store->layoutProblems().isEmpty())
         << store->layoutProblems().join(u' ').toStdString();
     QSqlQuery q = store->select(QStringLiteral(
-        "SELECT VarName, LOLP_dop FROM project1 UNION ALL SELECT 'default', LOLP_dop FROM "
+        "SELECT VarName, LOLP_dop, SrokSES, StavkaDisk, DolyaZamen, DolyaObsl FROM project1 "
+        "UNION ALL SELECT 'default', LOLP_dop, SrokSES, StavkaDisk, DolyaZamen, DolyaObsl FROM "
         "ParVarDef"));
     int rows = 0;
     while (q.next()) {
         ++rows;
         EXPECT_DOUBLE_EQ(q.value(1).toDouble(), 1) << q.value(0).toString().toStdString();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_DOUBLE_EQ(q.value(2 + i).toDouble(), kLifeCostDefaults[i].value)
+                << kLifeCostDefaults[i].column;
     }
     EXPECT_EQ(rows, 3);
+    // The price tables are there, empty.
+    EXPECT_TRUE(store->select(QStringLiteral("SELECT * FROM price")).isActive());
+    EXPECT_TRUE(store->select(QStringLiteral("SELECT * FROM proj_price")).isActive());
 }
 
 } // namespace
