@@ -31,6 +31,7 @@ struct PanelLayout {
     int arrays = 1, series = 1, strings = 1;
     double controllerCurrent = 0;
     QString controller; // Tip_Ctrl, for the texts
+    QString controllerCompany;
     int panels() const { return arrays * series * strings; }
     int totalStrings() const { return arrays * strings; }
 };

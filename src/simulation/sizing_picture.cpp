@@ -12,7 +12,7 @@
 
 namespace ses::sim {
 
-QImage sizingCurvePicture(const std::vector<SizingPoint>& boundary, int smallest,
+QImage sizingCurvePicture(const std::vector<SizingPoint>& boundary, int smallest, int cheapest,
                           const SizingPoint& present, double target, QSize size) {
     QImage image(size.expandedTo(QSize(160, 120)), QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -102,6 +102,19 @@ QImage sizingCurvePicture(const std::vector<SizingPoint>& boundary, int smallest
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(c, 8, 8);
         p.drawText(QPointF(c.x() + 10, c.y() + fm.height() + 4), QStringLiteral("наименьшая"));
+    }
+    // The cheapest station over the station's life: a square, its label above the point so that
+    // it stays clear of the smallest station's below.
+    if (cheapest >= 0 && cheapest < int(boundary.size())) {
+        const QPointF c =
+            at(boundary[size_t(cheapest)].batteryKwh, boundary[size_t(cheapest)].panelKw);
+        p.setPen(QPen(QColor(150, 90, 0), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(c.x() - 10, c.y() - 10, 20, 20));
+        const QString label = QStringLiteral("самая дешевая");
+        const double w = fm.horizontalAdvance(label);
+        const double x = c.x() + 12 + w < r.right() ? c.x() + 12 : c.x() - 12 - w;
+        p.drawText(QPointF(x, c.y() - 12), label);
     }
     // The variant as it is.
     const QPointF v = at(present.batteryKwh, present.panelKw);

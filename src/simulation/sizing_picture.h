@@ -1,7 +1,8 @@
 #pragma once
 // The curve of equal reliability: the boundary pairs of the sizing search as points of the
 // panels' rated power (kW, up) against the battery's nominal energy (kW*h, across), joined; the
-// smallest station marked; the variant's present station as a point of its own with its
+// smallest station marked, and the cheapest over the station's life when the prices say which
+// (-1: none); the variant's present station as a point of its own with its
 // loss-of-load probability. Fills the size it is given (pixels).
 
 #include "simulation/sizing.h"
@@ -11,7 +12,7 @@
 
 namespace ses::sim {
 
-QImage sizingCurvePicture(const std::vector<SizingPoint>& boundary, int smallest,
+QImage sizingCurvePicture(const std::vector<SizingPoint>& boundary, int smallest, int cheapest,
                           const SizingPoint& present, double target, QSize size);
 
 } // namespace ses::sim

@@ -107,6 +107,10 @@ SizingStudy sizeCurrentVariant(TDataModule1& dm, std::optional<double> target, i
     const double psp = optionalNumber(q.value(1)).value_or(0);
     const QString panelCompany = q.value(2).toString(), panelTip = q.value(3).toString();
     const QString batteryCompany = q.value(4).toString(), batteryName = q.value(5).toString();
+    st.panelCompany = panelCompany;
+    st.panelType = panelTip;
+    st.batteryCompany = batteryCompany;
+    st.batteryName = batteryName;
     const int ns = q.value(6).toInt();
     st.presentStrings = q.value(7).toInt();
     const double cfakt = q.value(8).toDouble();
@@ -196,6 +200,7 @@ SizingStudy sizeCurrentVariant(TDataModule1& dm, std::optional<double> target, i
         const ControllerCandidate& c = perArray[size_t(l.strings - 1)].second;
         l.controllerCurrent = c.imax.value_or(0);
         l.controller = c.tip;
+        l.controllerCompany = c.company;
         if (p.layouts.empty() || l.panels() > p.layouts.back().panels())
             p.layouts.push_back(l);
     }

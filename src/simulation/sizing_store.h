@@ -26,6 +26,9 @@ struct SizingStudy {
     QString panel;      // "maker type, 250 Вт"
     QString battery;    // "maker model, 12 В 200 А*ч"
     QString controller; // "MPPT" or "ШИМ"
+    // The catalog items, for their prices: the panel's maker and type, the battery's maker and
+    // model.
+    QString panelCompany, panelType, batteryCompany, batteryName;
     bool targetFromVariant = true;
     SizingProblem sizing;
     int years = 0;     // weather years run

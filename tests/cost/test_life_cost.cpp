@@ -24,14 +24,9 @@ TEST(LifeCost, ReplacementYears) {
         int station;
         std::vector<int> years;
     } cases[] = {
-        {6, 20, {6, 12, 18}},
-        {7, 20, {7, 14}},
-        {7.9, 20, {7, 14}}, // replaced in the year it reaches its end of life
-        {10, 20, {10}},
-        {20, 20, {}},
-        {25, 20, {}},
-        {0.4, 3, {1, 2}},
-        {0, 20, {}},
+        {6, 20, {6, 12, 18}}, {7, 20, {7, 14}}, {7.9, 20, {7, 14}}, // replaced in the year it
+                                                                    // reaches its end of life
+        {10, 20, {10}},       {20, 20, {}},     {25, 20, {}},       {0.4, 3, {1, 2}}, {0, 20, {}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(replacementYears(c.life, c.station), c.years) << c.life << " of " << c.station;
@@ -71,9 +66,9 @@ TEST(LifeCost, ReplacementShareMaintenanceAndTheCostOfAKilowattHour) {
     p.replacementPct = 100;
     p.maintenancePct = 1;
     // Panels for the station's whole life, a battery of 6 years: 1 500 of equipment.
-    const LifeCost c = lifeCost({{QStringLiteral("СП"), 500, std::nullopt, {}},
-                                 {QStringLiteral("АБ"), 1000, 6.0, {}}},
-                                p, 1000.0);
+    const LifeCost c = lifeCost(
+        {{QStringLiteral("СП"), 500, std::nullopt, {}}, {QStringLiteral("АБ"), 1000, 6.0, {}}}, p,
+        1000.0);
     EXPECT_DOUBLE_EQ(c.initial, 1500);
     EXPECT_NEAR(c.maintenancePv, 15 * 12.4622103425, 1e-6);
     EXPECT_NEAR(c.total, 3154.2470, 1e-4);

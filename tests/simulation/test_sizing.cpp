@@ -37,7 +37,7 @@ SizingProblem problem(const StationSetup& station, double panelPower, int layout
     p.panelPower = panelPower;
     p.tkPmax = 0;
     for (int s = 1; s <= layouts; ++s)
-        p.layouts.push_back({1, 1, s, 0, QString()});
+        p.layouts.push_back({1, 1, s, 0, QString(), QString()});
     p.stringCapacity = stringCapacity;
     p.maxStrings = maxStrings;
     p.target = target;
@@ -204,7 +204,7 @@ TEST(Sizing, EqualArraysAreSimulatedAsTheirSum) {
     for (const bool mppt : {true, false}) {
         station.mppt = mppt;
         SizingProblem p = problem(station, 300, 0, 4, 100, 1);
-        p.layouts = {{3, 1, 2, 12, QString()}};
+        p.layouts = {{3, 1, 2, 12, QString(), QString()}};
         const StationSetup sum = candidateStation(p, 0, 2);
         ASSERT_EQ(sum.arrays.size(), 1u);
         StationSetup apart = sum;

@@ -246,6 +246,7 @@ void TVarForm::build() {
     m_tabs->addTab(buildBatteryTab(), QStringLiteral(" АБ"));
     m_tabs->addTab(buildCableTab(), QStringLiteral("Кабели"));
     m_tabs->addTab(buildProtectionTab(), QStringLiteral("Защита"));
+    m_tabs->addTab(buildCostTab(), QStringLiteral("Стоимость"));
 
     m_defaults = new QPushButton(QStringLiteral("По умолчанию"), this);
     m_defaults->setAutoDefault(false);
@@ -644,6 +645,22 @@ QWidget* TVarForm::buildProtectionPage(const QString& prefix, bool fuses) {
 
     h->addLayout(left, 1);
     h->addLayout(right, 1);
+    return page;
+}
+
+QWidget* TVarForm::buildCostTab() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    auto* g = new QGridLayout;
+    numberRow(g, 0, QStringLiteral("SrokSES"), QStringLiteral("Срок службы станции, лет:"));
+    numberRow(g, 1, QStringLiteral("StavkaDisk"),
+              QStringLiteral("Ставка дисконтирования (реальная), % в год:"));
+    numberRow(g, 2, QStringLiteral("DolyaZamen"),
+              QStringLiteral("Стоимость замены оборудования, % от его цены:"));
+    numberRow(g, 3, QStringLiteral("DolyaObsl"),
+              QStringLiteral("Ежегодные затраты на обслуживание, % от стоимости оборудования:"));
+    v->addLayout(g);
+    v->addStretch(1);
     return page;
 }
 

@@ -95,6 +95,7 @@ private:
     QWidget* buildBatteryTab();
     QWidget* buildCableTab();
     QWidget* buildProtectionTab();
+    QWidget* buildCostTab();
     QWidget* buildProtectionPage(const QString& prefix, bool fuses);
 
     // Control makers: each registers the control under its column.

@@ -5,6 +5,7 @@
 #include "document/report_writer.h"
 #include "lib/numbers.h"
 #include "lib/prompter.h"
+#include "reports/variant_equipment.h"
 #include "simulation/sizing_picture.h"
 #include "simulation/ui/simulation_form.h"
 #include "widgets/dialog_buttons.h"
@@ -108,9 +109,12 @@ bool TSizingForm::load() {
                     QApplication::processEvents();
                     return !progress.wasCanceled();
                 });
+            m_costs =
+                m_study.ok() ? priceSizing(m_dm, currentVariantKey(m_dm), m_study) : SizingCosts{};
         } catch (const DbError& e) {
             m_study = {};
             m_study.problem = e.message();
+            m_costs = {};
         }
     }
     progress.reset();
@@ -139,15 +143,17 @@ void TSizingForm::fill() {
                                .arg(s.variant, s.region, numberToText(s.sizing.target)));
     m_problem->setText(s.problem);
     m_problem->setVisible(!s.problem.isEmpty());
-    m_lines->setPlainText(sim::sizingLines(s).join(QLatin1Char('\n')));
-    fillTable(m_table, s.ok() ? sim::sizingRows(s) : std::vector<QStringList>{});
+    m_lines->setPlainText(lines().join(QLatin1Char('\n')));
+    fillTable(m_table,
+              s.ok() ? withSizingCosts(sim::sizingRows(s), m_costs) : std::vector<QStringList>{});
     if (s.ok()) {
         const std::vector<sim::SizingPoint> boundary = s.result.boundary;
         const int smallest = s.result.smallest;
+        const int cheapest = m_costs.cheapest;
         const sim::SizingPoint present = s.present;
         const double target = s.sizing.target;
-        m_curve->setDraw([boundary, smallest, present, target](QSize size) {
-            return sim::sizingCurvePicture(boundary, smallest, present, target, size);
+        m_curve->setDraw([boundary, smallest, cheapest, present, target](QSize size) {
+            return sim::sizingCurvePicture(boundary, smallest, cheapest, present, target, size);
         });
         choose(smallest);
     } else {
@@ -208,14 +214,22 @@ bool TSizingForm::applyChosen() {
 void TSizingForm::writeReport(ReportWriter& w) {
     w.openReport();
     w.writeTitle(windowTitle() + QStringLiteral("\r\r"));
-    w.writeText(sim::sizingLines(m_study).join(QLatin1Char('\r')) + QStringLiteral("\r"));
+    w.writeText(lines().join(QLatin1Char('\r')) + QStringLiteral("\r"));
     if (!m_study.ok())
         return;
     w.writeHeading(QStringLiteral("\rКривая равной надежности\r"));
     w.insertPicture(sim::sizingCurvePicture(m_study.result.boundary, m_study.result.smallest,
-                                            m_study.present, m_study.sizing.target, kReportCurve));
+                                            m_costs.cheapest, m_study.present,
+                                            m_study.sizing.target, kReportCurve));
     w.writeHeading(QStringLiteral("\rСтанции на кривой\r"));
-    w.writeGridTable(sim::sizingRows(m_study));
+    w.writeGridTable(withSizingCosts(sim::sizingRows(m_study), m_costs));
+}
+
+QStringList TSizingForm::lines() const {
+    QStringList l = sim::sizingLines(m_study);
+    if (m_study.ok())
+        l << sizingCostLine(m_study, m_costs);
+    return l;
 }
 
 void TSizingForm::exportReport() {

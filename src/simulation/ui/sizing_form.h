@@ -5,6 +5,7 @@
 // variant's own station as a point on the same axes and the smallest station marked; the table of
 // the curve's pairs; "Применить" rebuilds the variant for the pair chosen.
 
+#include "cost/sizing_cost.h"
 #include "simulation/sizing_store.h"
 
 #include <QDialog>
@@ -49,6 +50,9 @@ public:
     bool applyChosen();
 
     const sim::SizingStudy& study() const { return m_study; }
+    const SizingCosts& costs() const { return m_costs; }
+    // What the search found and what its stations cost, in lines.
+    QStringList lines() const;
     QTableWidget* table() const { return m_table; }
     QPushButton* applyButton() const { return m_applyButton; }
     QLabel* problemLine() const { return m_problem; }
@@ -65,6 +69,7 @@ private:
     Prompter& m_prompter;
     Apply m_apply;
     sim::SizingStudy m_study;
+    SizingCosts m_costs;
     int m_years = -1;
     bool m_applied = false;
     QLabel* m_title = nullptr;
