@@ -39,8 +39,8 @@ SizingCosts sizingCosts(const sim::SizingStudy& s, const SizingPrices& prices,
     for (size_t i = 0; i < b.size(); ++i) {
         const sim::SizingPoint& pt = b[i];
         std::vector<CostItem> items;
-        items.push_back({QStringLiteral("СП"), *prices.panel.price * pt.panels,
-                         prices.panel.life, QString()});
+        items.push_back(
+            {QStringLiteral("СП"), *prices.panel.price * pt.panels, prices.panel.life, QString()});
         const double batteries = double(pt.strings) * s.sizing.batterySeries;
         std::optional<double> batteryLife = prices.battery.life;
         if (pt.summary.lifeYears > 0)

@@ -31,7 +31,7 @@ struct SizingPrices {
 };
 
 struct SizingCosts {
-    QString problem;                        // why there is no cost, in words
+    QString problem; // why there is no cost, in words
     QString currency;
     std::vector<std::optional<double>> life; // by boundary point: the parts' life cost
     std::vector<std::optional<double>> initial;

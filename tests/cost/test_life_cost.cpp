@@ -24,9 +24,15 @@ TEST(LifeCost, ReplacementYears) {
         int station;
         std::vector<int> years;
     } cases[] = {
-        {6, 20, {6, 12, 18}}, {7, 20, {7, 14}}, {7.9, 20, {7, 14}}, // replaced in the year it
-                                                                    // reaches its end of life
-        {10, 20, {10}},       {20, 20, {}},     {25, 20, {}},       {0.4, 3, {1, 2}}, {0, 20, {}},
+        {6, 20, {6, 12, 18}},
+        {7, 20, {7, 14}},
+        {7.9, 20, {7, 14}}, // replaced in the year it
+                            // reaches its end of life
+        {10, 20, {10}},
+        {20, 20, {}},
+        {25, 20, {}},
+        {0.4, 3, {1, 2}},
+        {0, 20, {}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(replacementYears(c.life, c.station), c.years) << c.life << " of " << c.station;

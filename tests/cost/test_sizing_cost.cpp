@@ -73,8 +73,8 @@ TEST(SizingCost, TheCheapestOverTheLifeIsMarked) {
 
     // A controller's price counts once per array of the layout.
     prices.controllers[2] = {1000.0, std::nullopt, QStringLiteral("руб.")};
-    EXPECT_NEAR(*sizingCosts(study(), prices, params()).life[2], 3600 - 1000 * 0.2 * std::pow(1.05, -20),
-                1e-9);
+    EXPECT_NEAR(*sizingCosts(study(), prices, params()).life[2],
+                3600 - 1000 * 0.2 * std::pow(1.05, -20), 1e-9);
 }
 
 TEST(SizingCost, NoCheapestWithoutThePricesOrInOneCurrency) {
