@@ -15,6 +15,8 @@
 #include "load/consumers.h"
 #include "load/dispatch_ops.h"
 #include "load/schedule_store.h"
+#include "reports/price_store.h"
+#include "reports/variant_equipment.h"
 #include "solar/controller_ops.h"
 #include "solar/solar_choice_ops.h"
 #include "storage/cable_ops.h"
@@ -525,6 +527,75 @@ namespace ses {
 
 using namespace demo;
 
+// The example prices the demo's user types into the catalogs, in roubles, for every item the two
+// variants' lists hold: one piece, a cable's or a jumper's metre of one core. Made up for the
+// example, not taken from any price list.
+struct ExamplePrice {
+    SpecKind kind;
+    const char* item;
+    double price;
+};
+constexpr ExamplePrice kExamplePrices[] = {
+    {SpecKind::Inverter, "ИН-ЧС-300-12", 11200},
+    {SpecKind::Inverter, "ИН-ЧС-600-24", 18500},
+    {SpecKind::Inverter, "ИН-ЧС-2000-24", 46000},
+    {SpecKind::Battery, "СН-AGM-12-200", 32000},
+    {SpecKind::Battery, "СН-GEL-2-500", 21500},
+    {SpecKind::Panel, "СП-М-150-12", 8200},
+    {SpecKind::Panel, "СП-М-300-24", 13500},
+    {SpecKind::Controller, "КЗ-ШИМ-60", 9800},
+    {SpecKind::Breaker, "АВ-1П-6", 420},
+    {SpecKind::Breaker, "АВ-1П-16", 450},
+    {SpecKind::Breaker, "АВ-1П-32", 520},
+    {SpecKind::Breaker, "АВ-2П-125", 3900},
+    {SpecKind::Breaker, "АВ-ПТ-50", 2300},
+    {SpecKind::Breaker, "АВ-ПТ-80", 2900},
+    {SpecKind::Fuse, "ПР-Ц10х38-6", 160},
+    {SpecKind::Fuse, "ПР-Ц10х38-16", 160},
+    {SpecKind::Fuse, "ПР-Ц10х38-32", 180},
+    {SpecKind::Fuse, "ПР-ПЛ-60", 650},
+    {SpecKind::Holder, "Держатель Ц10х38 на DIN-рейку", 390},
+    {SpecKind::Holder, "Держатель ПЛ болтовой", 1100},
+    {SpecKind::Cable, "6", 95},
+    {SpecKind::Cable, "10", 160},
+    {SpecKind::Cable, "16", 250},
+    {SpecKind::Cable, "25", 390},
+    {SpecKind::Cable, "35", 540},
+    {SpecKind::Connector, "КЛ-20 (2,5 мм2)", 350},
+    {SpecKind::Connector, "КЛ-30 (4-6 мм2)", 420},
+    {SpecKind::Connector, "КЛ-40 (6 мм2)", 480},
+    {SpecKind::Splitter, "КР-Y2-30", 900},
+    {SpecKind::Splitter, "КР-Y2-40", 1100},
+    {SpecKind::Jumper, "10", 260},
+    {SpecKind::Jumper, "16", 380},
+    {SpecKind::Jumper, "25", 560},
+};
+
+// The user goes down each variant's equipment list and types the item's price into its catalog,
+// as the catalog editor's price dialog writes it. An item without an example price stops the
+// demo: its list would show a row without one.
+void priceDemo(TDataModule1& dm) {
+    for (const VariantRef& v : currentProjectVariants(dm))
+        for (const SpecRow& row : variantSpecification(dm, v.key, true)) {
+            const std::optional<PriceKey> key = priceKeyOf(row);
+            const auto typed = std::find_if(
+                std::begin(kExamplePrices), std::end(kExamplePrices), [&](const ExamplePrice& p) {
+                    return key && p.kind == key->kind && key->item == QString::fromUtf8(p.item);
+                });
+            if (typed == std::end(kExamplePrices))
+                throw StepRefused(QStringLiteral("нет примерной цены для позиции \"%1: %2\"")
+                                      .arg(row.kindName(), row.designation));
+            if (catalogPrice(dm, *key))
+                continue;
+            PriceEntry e;
+            e.price = typed->price;
+            e.currency = kDefaultCurrency;
+            e.date = QStringLiteral("2026-12-01");
+            e.source = QStringLiteral("примерная цена демонстрационного проекта");
+            setCatalogPrice(dm, *key, e);
+        }
+}
+
 void buildDemoProject(Shell& shell) {
     TDataModule1& dm = shell.dm();
     Transaction tr(dm.store());
@@ -534,12 +605,15 @@ void buildDemoProject(Shell& shell) {
     f.memo =
         QStringLiteral("Пример, рассчитанный программой: дача под Москвой (апрель - сентябрь) и "
                        "автоматическая метеостанция под Астраханью (круглый год).\n"
+                       "Цены оборудования в справочниках - примерные, введенные для этого "
+                       "примера, а не цены поставщиков.\n"
                        "Проект можно изменять и удалять, как любой другой.");
     if (!shell.createProject(f))
         refused(QStringLiteral("проект не создан"), dm);
     try {
         buildDacha(dm);
         buildStation(dm);
+        priceDemo(dm);
     } catch (const StepRefused& e) {
         throw std::runtime_error(
             QStringLiteral("Демонстрационный проект не построен: %1").arg(e.why()).toStdString());

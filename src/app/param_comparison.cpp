@@ -161,6 +161,19 @@ const std::vector<ParamRowDef>& paramComparisonRows() {
         {"Коэффициент запаса по напряжению при выборе предохранителей в контуре \"АБ - потребители "
          "постоянного напряжения\"",
          "Kzap_Pr_AKB_Output_U", K::Plain}, // 77
+        // After the dialog's rows: the reliability the variant allows, its life-cost figures,
+        // and what its station costs (the simulation and the prices give these).
+        {"Надежность и стоимость.", "", K::Group}, // 78
+        {"Допустимая вероятность недоотпуска энергии, %", "LOLP_dop", K::Plain},
+        {"Срок службы станции, лет", "SrokSES", K::Plain}, // 80
+        {"Ставка дисконтирования (реальная), % в год", "StavkaDisk", K::Plain},
+        {"Стоимость замены оборудования, % от его цены", "DolyaZamen", K::Plain},
+        {"Ежегодные затраты на обслуживание, % от стоимости оборудования", "DolyaObsl", K::Plain},
+        {"Стоимость оборудования", kCostInitial, K::Result}, // 84
+        {"Замены оборудования за срок службы станции", kCostReplacements, K::Result},
+        {"Приведенная стоимость за срок службы станции", kCostTotal, K::Result},
+        {"Энергия, отпущенная потребителям, кВт*ч в год", kCostServed, K::Result},
+        {"Стоимость 1 кВт*ч отпущенной энергии", kCostPerKwh, K::Result}, // 88
     };
     return rows;
 }
@@ -245,6 +258,10 @@ QString paramCellText(const ParamRowDef& row, int index, const ComparedVariant& 
         bool ok = false;
         const int i = f.toInt(&ok);
         return !f.isNull() && ok && i >= 0 && i < entries.size() ? entries[i] : QString();
+    }
+    case ParamRowKind::Result: {
+        const auto it = v.results.find(row.column);
+        return it == v.results.end() ? QString() : it->second;
     }
     case ParamRowKind::Charge: {
         // Rows 29 and 30 show Kzar_min by its basis Izar_min, rows 31 and 32 Kzar_max by

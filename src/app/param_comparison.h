@@ -1,5 +1,5 @@
 #pragma once
-// The parameters of several variants side by side, without the window: the table of 78 rows with
+// The parameters of several variants side by side, without the window: the table of 89 rows with
 // the coded texts of the variant dialog's lists (one source for the dialog and this table), the
 // monthly battery temperatures, the sunrise and sunset hours, the colour role of every cell and
 // the report.
@@ -28,7 +28,17 @@ struct ComparedVariant {
     QString name;
     std::map<QString, QVariant> columns; // project1 by column name; a missing one is null
     std::vector<VariantMonthRow> months; // in table order
+    // What the variant's station costs, as the rows show it, by their keys (kCost...); empty
+    // until asked for.
+    std::map<QString, QString> results;
 };
+
+// The keys of the cost rows.
+inline const QString kCostInitial = QStringLiteral("cost.initial");
+inline const QString kCostReplacements = QStringLiteral("cost.replacements");
+inline const QString kCostTotal = QStringLiteral("cost.total");
+inline const QString kCostServed = QStringLiteral("cost.served");
+inline const QString kCostPerKwh = QStringLiteral("cost.kwh");
 
 // How a row of the parameter table shows its variant cells.
 enum class ParamRowKind {
@@ -38,6 +48,7 @@ enum class ParamRowKind {
     Flag,   // "+" or "-"
     Coded,  // the text of the entry of the dialog's list
     Charge, // Kzar_min / Kzar_max shown in the row of its Izar_min / Izar_max basis
+    Result, // a figure computed for the variant (its cost), from `results`
 };
 
 struct ParamRowDef {

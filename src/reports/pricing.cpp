@@ -98,7 +98,8 @@ std::vector<PricedRow> priceRows(const std::vector<SpecRow>& rows, const PriceBo
         p.row = r;
         p.key = priceKeyOf(r);
         if (p.key)
-            p.entry = book.find(*p.key, &p.fromVariant);
+            if (const PriceEntry* e = book.find(*p.key, &p.fromVariant))
+                p.entry = *e;
         if (p.entry) {
             double unit = p.entry->price;
             if (twoCore(r))

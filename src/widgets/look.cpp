@@ -28,9 +28,10 @@
 
 namespace ses {
 
+// An amount of money reads and aligns as a number.
 bool isNumberText(const QString& text) {
     static const QRegularExpression number(
-        QStringLiteral(R"(^\s*[-+−]?(\d[\d  ]*)?([.,]\d+)?\s*%?\s*$)"));
+        QStringLiteral(R"(^\s*[-+−]?(\d[\d  ]*)?([.,]\d+)?\s*(%|руб\.|[A-Z]{3})?\s*$)"));
     const QString t = text.trimmed();
     return !t.isEmpty() && t.contains(QRegularExpression(QStringLiteral("\\d"))) &&
            number.match(t).hasMatch();

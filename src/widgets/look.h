@@ -40,7 +40,7 @@ inline constexpr QSize kWorkArea{1366, 728};
 inline constexpr int kTitleBarHeight = 30;
 
 // Whether a shown text is a number: digits with an optional sign, decimal comma or point,
-// thousands spaces, and a trailing percent sign.
+// thousands spaces, and a trailing percent sign or currency ("руб.", "USD").
 bool isNumberText(const QString& text);
 // Right for a number, left for anything else, vertically centred.
 Qt::Alignment alignmentFor(const QString& text);

@@ -1,4 +1,5 @@
 #include "app/param_comparison.h"
+#include "app/param_comparison_store.h"
 
 #include "app/variant_params.h"
 #include "document/recording_report_writer.h"
@@ -46,14 +47,18 @@ std::vector<int> differing(const ShownTable& t) {
 
 TEST(ParamComparison, RowsLabelsAndRoles) {
     const auto& rows = paramComparisonRows();
-    ASSERT_EQ(rows.size(), 78u);
+    ASSERT_EQ(rows.size(), 89u);
     EXPECT_EQ(rows[0].label, "Параметры варианта расчета.");
     EXPECT_EQ(rows[38].label, "Способ прокладки кабельного контура \"массив СП - контроллер\"");
     EXPECT_EQ(rows[77].column, "Kzap_Pr_AKB_Output_U");
+    // After the dialog's rows: the allowed loss of load, the life-cost figures, the costs.
+    EXPECT_EQ(rows[79].column, "LOLP_dop");
+    EXPECT_EQ(rows[83].column, "DolyaObsl");
+    EXPECT_EQ(rows[88].label, "Стоимость 1 кВт*ч отпущенной энергии");
     const ParamComparison c = compareParams({variant("А"), variant("Б")});
-    ASSERT_EQ(c.params.rows.size(), 78u);
+    ASSERT_EQ(c.params.rows.size(), 89u);
     EXPECT_EQ(c.params.rows[0], QStringList({"Параметры варианта расчета.", "А", "Б"}));
-    for (int r : {1, 4, 6, 13, 19, 25, 37, 52}) {
+    for (int r : {1, 4, 6, 13, 19, 25, 37, 52, 78}) {
         EXPECT_EQ(c.params.rows[r].mid(1), QStringList({"", ""})) << r;
         EXPECT_EQ(c.params.roles[r], std::vector<ParamCellRole>(3, ParamCellRole::Group)) << r;
     }
@@ -131,7 +136,7 @@ TEST(ParamComparison, MonthsAlignByNameAndSunRowsColourByEitherHour) {
 
 TEST(ParamComparison, NothingTickedLeavesTitlesOnly) {
     const ParamComparison c = compareParams({});
-    ASSERT_EQ(c.params.rows.size(), 78u);
+    ASSERT_EQ(c.params.rows.size(), 89u);
     EXPECT_EQ(c.params.rows[0].size(), 1);
     EXPECT_EQ(c.temperature.rows, std::vector<QStringList>({{" Месяц"}}));
     EXPECT_EQ(c.sun.rows, std::vector<QStringList>({{" Месяц"}}));
@@ -143,7 +148,7 @@ TEST(ParamComparison, ReportInOrderWithTheNote) {
     writeParamComparison(w, compareParams({variant("А"), variant("Б"), variant("В")}));
     const QStringList expected = {
         "text: Сравнительная таблица параметров вариантов.\r\r",
-        "grid 78x4",
+        "grid 89x4",
         "text: \rТемпература эксплуатации АБ.\r\r",
         "grid 4x4",
         "text: \rСреднемесячное время восхода и заката солнца.\r\r",
@@ -155,4 +160,39 @@ TEST(ParamComparison, ReportInOrderWithTheNote) {
         "text: 6, 7 - В.\r",
     };
     EXPECT_EQ(w.summary(), expected);
+}
+
+// The cost rows: a costed variant's figures with the incomplete list named, the years of the
+// replacements, and the reasons a variant shows no figure.
+TEST(ParamComparison, CostRowsShowTheCostsAndWhyThereAreNone) {
+    VariantCost cost;
+    cost.pricing.total.currencies = {QStringLiteral("руб.")};
+    cost.pricing.total.currency = QStringLiteral("руб.");
+    cost.pricing.total.unpriced = {QStringLiteral("Перемычка: 16 мм2")};
+    CostParams p; // 20 years, 5 %, replacements at 100 %, maintenance 1 %
+    cost.life = lifeCost({{QStringLiteral("Аккумулятор: А"), 1000, 6.0, {}},
+                          {QStringLiteral("Солнечная панель: П"), 2000, std::nullopt, {}}},
+                         p, 1000.0);
+    cost.servedKwhPerYear = 1000;
+    const std::map<QString, QString> r = costResults(cost);
+    EXPECT_EQ(r.at(kCostInitial), QStringLiteral("3 000,00 руб. (без цены: 1 поз.)"));
+    EXPECT_EQ(r.at(kCostReplacements), QStringLiteral("Аккумулятор: 6, 12, 18"));
+    // 3 000 + 1 718,57 of replacements + 30 a year of maintenance (373,87) - 251,26 residual = 4
+    // 841,18.
+    EXPECT_EQ(r.at(kCostTotal), QStringLiteral("4 841,18 руб. (без цены: 1 поз.)"));
+    EXPECT_EQ(r.at(kCostServed), QStringLiteral("1000"));
+    EXPECT_EQ(r.at(kCostPerKwh), QStringLiteral("0,39 руб. (без цены: 1 поз.)"));
+
+    ComparedVariant a = variant("А"), b = variant("Б");
+    a.results = r;
+    b.results = noPriceResults();
+    const ParamComparison c = compareParams({a, b});
+    EXPECT_EQ(c.params.rows[84],
+              QStringList({"Стоимость оборудования", "3 000,00 руб. (без цены: 1 поз.)",
+                           "цены не заданы"}));
+    EXPECT_EQ(c.params.roles[84][1], ParamCellRole::Differs);
+    EXPECT_EQ(c.params.roles[80][1], ParamCellRole::Same); // both 20 years
+
+    cost.pricing.total.currencies << QStringLiteral("USD");
+    EXPECT_EQ(costResults(cost).at(kCostTotal), QStringLiteral("цены в разных валютах"));
 }

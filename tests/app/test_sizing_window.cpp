@@ -52,7 +52,13 @@ TEST(SizingWindow, CurveTableAndApplyOnTheWeatherStation) {
     const int smallest = s.result.smallest;
     ASSERT_EQ(form.table()->currentRow(), smallest);
     const int notes = form.table()->columnCount() - 1;
-    EXPECT_EQ(form.table()->item(smallest, notes)->text(), "наименьшая");
+    // The demo's example prices make it the cheapest over the station's life too: its row, the
+    // picture and the lines say so.
+    ASSERT_TRUE(form.costs().ok()) << form.costs().problem.toStdString();
+    EXPECT_EQ(form.costs().cheapest, smallest);
+    EXPECT_EQ(form.table()->item(smallest, notes)->text(), "наименьшая, самая дешевая");
+    EXPECT_TRUE(form.table()->item(smallest, notes - 1)->textAlignment() & Qt::AlignRight);
+    EXPECT_TRUE(form.lines().last().startsWith("Самая дешевая за срок службы станция на кривой"));
     EXPECT_TRUE(form.applyButton()->isEnabled());
     // Figures right-aligned with a decimal comma.
     EXPECT_TRUE(form.table()->item(0, 3)->textAlignment() & Qt::AlignRight);

@@ -228,10 +228,11 @@ TEST(WindowTable, NamesAndCaptionsTheWindow) {
 }
 
 TEST(Look, NumberTexts) {
-    for (const char* yes : {"0", "2693", "-0,47", "8,75", "1 234,5", "+3", "12,5 %", "0.5"})
+    for (const char* yes : {"0", "2693", "-0,47", "8,75", "1 234,5", "+3", "12,5 %", "0.5",
+                            "12 345,60 руб.", "99,5 USD"})
         EXPECT_TRUE(isNumberText(QString::fromUtf8(yes))) << yes;
     for (const char* no : {"", " ", "-", ",", "СП-М-300-24", "12 В", "0 - 9,27; 14,73 - 24", "+",
-                           "январь", "1956 x 992"})
+                           "январь", "1956 x 992", "руб.", "12 345,60 руб. (без цены: 1 поз.)"})
         EXPECT_FALSE(isNumberText(QString::fromUtf8(no))) << no;
     EXPECT_TRUE(alignmentFor(QStringLiteral("8,75")) & Qt::AlignRight);
     EXPECT_TRUE(alignmentFor(QStringLiteral("юг")) & Qt::AlignLeft);

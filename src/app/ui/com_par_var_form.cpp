@@ -11,15 +11,19 @@
 #include "widgets/wait_cursor.h"
 #include "widgets/windows.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace ses {
 
@@ -136,6 +140,7 @@ void TComParVarF::showEvent(QShowEvent* event) {
 }
 
 void TComParVarF::prepare() {
+    m_costs.clear();
     const std::vector<VariantRef> variants = currentProjectVariants(m_dm);
     m_keys.clear();
     {
@@ -158,6 +163,7 @@ void TComParVarF::refresh() {
     for (int i = 0; i < m_list->count() && i < int(m_keys.size()); ++i)
         if (m_list->item(i)->checkState() == Qt::Checked)
             chosen.push_back(readComparedVariant(m_dm, m_keys[i]));
+    addCosts(chosen);
     m_comparison = compareParams(chosen);
 
     const QColor face = palette().color(QPalette::Button);
@@ -180,6 +186,46 @@ void TComParVarF::refresh() {
     m_sunFrozenStrip->setGroups({groups.front()});
     format();
     m_export->setEnabled(!chosen.empty());
+}
+
+void TComParVarF::addCosts(std::vector<ComparedVariant>& chosen) {
+    // Costing a variant simulates its station through the weather years: each is costed once a
+    // showing of the window (nothing it reads can change while the window is open).
+    if (!anyPrices(m_dm)) {
+        for (ComparedVariant& v : chosen)
+            v.results = noPriceResults();
+        return;
+    }
+    int missing = 0;
+    for (const ComparedVariant& v : chosen)
+        missing += m_costs.count(v.key) ? 0 : 1;
+    std::unique_ptr<QProgressDialog> progress;
+    if (missing > 0) {
+        progress = std::make_unique<QProgressDialog>(
+            QStringLiteral("Расчет стоимости вариантов (моделирование работы станций)..."),
+            QStringLiteral("Отмена"), 0, missing, this);
+        progress->setWindowTitle(windowTitle());
+        progress->setWindowModality(Qt::WindowModal);
+        progress->setMinimumDuration(500);
+    }
+    int done = 0;
+    for (ComparedVariant& v : chosen) {
+        auto it = m_costs.find(v.key);
+        if (it == m_costs.end() && !(progress && progress->wasCanceled())) {
+            const VariantCost cost = variantCost(m_dm, v.key, -1, [&](int, int) {
+                QApplication::processEvents();
+                return !progress->wasCanceled();
+            });
+            if (!cost.cancelled) {
+                it = m_costs.emplace(v.key, costResults(cost)).first;
+                progress->setValue(++done);
+            }
+        }
+        if (it != m_costs.end())
+            v.results = it->second;
+        else
+            v.results = {{kCostTotal, QStringLiteral("расчет прерван")}};
+    }
 }
 
 void TComParVarF::paintParams() {

@@ -47,6 +47,8 @@ protected:
 
 private:
     void paintParams();
+    // The cost rows of the variants: costed once a showing, or "цены не заданы" without prices.
+    void addCosts(std::vector<ComparedVariant>& chosen);
     void format();
 
     TDataModule1& m_dm;
@@ -63,6 +65,7 @@ private:
     QPushButton* m_export;
     std::vector<qint64> m_keys; // the list's items, by key
     ParamComparison m_comparison;
+    std::map<qint64, std::map<QString, QString>> m_costs; // the variants costed, by key
 };
 
 } // namespace ses
