@@ -58,8 +58,8 @@ std::vector<CostItem> costItems(const std::vector<PricedRow>& rows,
             item.lifeSource = batterySource;
         } else if (r.entry && r.entry->life) {
             item.lifeYears = r.entry->life;
-            item.lifeSource = r.fromVariant ? QStringLiteral("цена варианта")
-                                            : QStringLiteral("справочник цен");
+            item.lifeSource =
+                r.fromVariant ? QStringLiteral("цена варианта") : QStringLiteral("справочник цен");
         } else if (const std::optional<DefaultLife> d = defaultLife(r.row.kind)) {
             item.lifeYears = d->years;
             item.lifeSource = d->source;
@@ -93,7 +93,8 @@ VariantCost costOf(TDataModule1& dm, qint64 variantKey, const sim::SimulationRun
         if (q.next() && !q.value(0).toString().isEmpty()) {
             c.batteryLife =
                 sim::cycleLifeTable(sim::batteryTech(q.value(0).toString())).calendarYears;
-            c.batteryLifeSource = QStringLiteral("срок службы в буферном режиме (без моделирования)");
+            c.batteryLifeSource =
+                QStringLiteral("срок службы в буферном режиме (без моделирования)");
         }
     }
     c.life = lifeCost(costItems(c.pricing.rows, c.batteryLife, c.batteryLifeSource),
@@ -120,8 +121,8 @@ VariantCost variantCost(TDataModule1& dm, qint64 variantKey, int years,
         });
     VariantCost c = costOf(dm, variantKey, run);
     if (c.variant.isEmpty()) {
-        QSqlQuery q = dm.store().select(QStringLiteral("SELECT VarName FROM project1 WHERE Kod = ?"),
-                                        {variantKey});
+        QSqlQuery q = dm.store().select(
+            QStringLiteral("SELECT VarName FROM project1 WHERE Kod = ?"), {variantKey});
         if (q.next())
             c.variant = q.value(0).toString();
     }

@@ -20,10 +20,10 @@ namespace ses {
 
 // The variant's figures (SrokSES, StavkaDisk, DolyaZamen, DolyaObsl).
 struct CostParams {
-    int lifeYears = 20;           // the station's service life
-    double discountPct = 5;       // real discount rate, % a year
-    double replacementPct = 100;  // a replacement's cost, % of the item's price
-    double maintenancePct = 1;    // yearly maintenance, % of the equipment's price
+    int lifeYears = 20;          // the station's service life
+    double discountPct = 5;      // real discount rate, % a year
+    double replacementPct = 100; // a replacement's cost, % of the item's price
+    double maintenancePct = 1;   // yearly maintenance, % of the equipment's price
 };
 
 // One priced position: what it costs now and how long it lasts (nullopt: the station's life).
@@ -68,13 +68,26 @@ struct LifeCost {
     double initial = 0;          // the equipment's price
     double replacementsPv = 0;
     double maintenancePv = 0;
-    double residualPv = 0;       // credited
-    double total = 0;            // initial + replacements + maintenance - residual
+    double residualPv = 0; // credited
+    double total = 0;      // initial + replacements + maintenance - residual
     std::optional<double> servedKwhPerYear;
     double servedPv = 0;              // kW*h served, discounted like money
     std::optional<double> costPerKwh; // total / servedPv; nullopt without energy served
     int replacementCount() const;
 };
+
+// The flows of one year summed by kind, as paid (a residual value negative) and discounted.
+struct YearFlow {
+    int year = 0;
+    double purchase = 0, replacement = 0, maintenance = 0, residual = 0;
+    double presentValue = 0; // of the year's flows together
+
+    double paid() const { return purchase + replacement + maintenance + residual; }
+};
+
+// Every year of the station's life from 0 to its last, with what falls in it (nothing for a year
+// without flows).
+std::vector<YearFlow> flowsByYear(const LifeCost& cost);
 
 // The life cost of the items; `servedKwhPerYear` the energy the loads get in a mean year (from the
 // simulation), nullopt when unknown.

@@ -53,10 +53,10 @@ PriceBook readPriceBook(TDataModule1& dm, qint64 variantKey) {
     readInto(dm, QStringLiteral("SELECT %1 FROM price ORDER BY Kod").arg(kColumns), {},
              book.catalog);
     if (variantKey > 0)
-        readInto(dm,
-                 QStringLiteral("SELECT %1 FROM proj_price WHERE Kod0 = ? ORDER BY Kod")
-                     .arg(kColumns),
-                 {variantKey}, book.variant);
+        readInto(
+            dm,
+            QStringLiteral("SELECT %1 FROM proj_price WHERE Kod0 = ? ORDER BY Kod").arg(kColumns),
+            {variantKey}, book.variant);
     return book;
 }
 
@@ -81,9 +81,9 @@ void setCatalogPrice(TDataModule1& dm, const PriceKey& key,
         QVariantList binds = keyBinds(key);
         binds << entry->price << orNull(entry->currency) << orNull(entry->date)
               << orNull(entry->source) << orNull(entry->life);
-        store.exec(QStringLiteral("INSERT INTO price (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
-                       .arg(kColumns),
-                   binds);
+        store.exec(
+            QStringLiteral("INSERT INTO price (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?)").arg(kColumns),
+            binds);
     }
     tr.commit();
 }

@@ -38,10 +38,10 @@ struct PriceKey {
 };
 
 struct PriceEntry {
-    double price = 0;    // per priceUnit(kind)
-    QString currency;    // "руб."
-    QString date;        // ISO date the price was taken, or empty
-    QString source;      // where it was taken from
+    double price = 0;           // per priceUnit(kind)
+    QString currency;           // "руб."
+    QString date;               // ISO date the price was taken, or empty
+    QString source;             // where it was taken from
     std::optional<double> life; // service life, years, where stated
 };
 
@@ -86,10 +86,10 @@ std::vector<PricedRow> priceRows(const std::vector<SpecRow>& rows, const PriceBo
                                  const PriceContext& context = {});
 
 struct PriceTotal {
-    double sum = 0;           // over the priced rows of the one currency
-    QString currency;         // the currency of the priced rows; empty when none is priced
-    QStringList currencies;   // every currency met, in the order met
-    QStringList unpriced;     // "Kind: designation" of each row without a price
+    double sum = 0;         // over the priced rows of the one currency
+    QString currency;       // the currency of the priced rows; empty when none is priced
+    QStringList currencies; // every currency met, in the order met
+    QStringList unpriced;   // "Kind: designation" of each row without a price
     int rows = 0;
 
     bool mixed() const { return currencies.size() > 1; }

@@ -26,7 +26,8 @@ TEST(LifeCost, ReplacementYears) {
     } cases[] = {
         {6, 20, {6, 12, 18}},
         {7, 20, {7, 14}},
-        {7.9, 20, {7, 14}}, // replaced in the year it reaches its end of life
+        {7.9, 20, {7, 14}}, // replaced in the year it
+                            // reaches its end of life
         {10, 20, {10}},
         {20, 20, {}},
         {25, 20, {}},
@@ -71,9 +72,9 @@ TEST(LifeCost, ReplacementShareMaintenanceAndTheCostOfAKilowattHour) {
     p.replacementPct = 100;
     p.maintenancePct = 1;
     // Panels for the station's whole life, a battery of 6 years: 1 500 of equipment.
-    const LifeCost c = lifeCost({{QStringLiteral("СП"), 500, std::nullopt, {}},
-                                 {QStringLiteral("АБ"), 1000, 6.0, {}}},
-                                p, 1000.0);
+    const LifeCost c = lifeCost(
+        {{QStringLiteral("СП"), 500, std::nullopt, {}}, {QStringLiteral("АБ"), 1000, 6.0, {}}}, p,
+        1000.0);
     EXPECT_DOUBLE_EQ(c.initial, 1500);
     EXPECT_NEAR(c.maintenancePv, 15 * 12.4622103425, 1e-6);
     EXPECT_NEAR(c.total, 3154.2470, 1e-4);
@@ -105,4 +106,18 @@ TEST(LifeCost, FlowsAddUpToTheTotal) {
         sum += f.presentValue;
     }
     EXPECT_NEAR(sum, c.total, 1e-9);
+    // By year: every year of the life, the same sum; the battery's year 14 holds its replacement
+    // and the year's maintenance, the last year its residual value as well.
+    const std::vector<YearFlow> years = flowsByYear(c);
+    ASSERT_EQ(years.size(), 21u);
+    double byYear = 0;
+    for (const YearFlow& y : years)
+        byYear += y.presentValue;
+    EXPECT_NEAR(byYear, c.total, 1e-9);
+    EXPECT_DOUBLE_EQ(years[0].purchase, 3800);
+    EXPECT_DOUBLE_EQ(years[10].replacement, 800);
+    EXPECT_DOUBLE_EQ(years[14].replacement, 1000);
+    EXPECT_DOUBLE_EQ(years[14].maintenance, 38);
+    EXPECT_NEAR(years[20].residual, -1000.0 / 7, 1e-9);
+    EXPECT_NEAR(years[14].presentValue, 1038 / std::pow(1.05, 14), 1e-9);
 }

@@ -246,6 +246,7 @@ void TVarForm::build() {
     m_tabs->addTab(buildBatteryTab(), QStringLiteral(" АБ"));
     m_tabs->addTab(buildCableTab(), QStringLiteral("Кабели"));
     m_tabs->addTab(buildProtectionTab(), QStringLiteral("Защита"));
+    m_tabs->addTab(buildCostTab(), QStringLiteral("Стоимость"));
 
     m_defaults = new QPushButton(QStringLiteral("По умолчанию"), this);
     m_defaults->setAutoDefault(false);
@@ -592,6 +593,44 @@ QWidget* TVarForm::buildCableTab() {
         lg->addWidget(box, i / 2, i % 2);
     }
     v->addWidget(laying);
+    v->addStretch(1);
+    return page;
+}
+
+QWidget* TVarForm::buildCostTab() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    auto* box = group(QStringLiteral(" Стоимость жизненного цикла станции "));
+    auto* g = new QGridLayout(box);
+    numberRow(g, 0, QStringLiteral("SrokSES"), QStringLiteral("Срок службы станции, лет:"));
+    numberRow(g, 1, QStringLiteral("StavkaDisk"),
+              QStringLiteral("Ставка дисконтирования (реальная), % в год:"));
+    numberRow(g, 2, QStringLiteral("DolyaZamen"),
+              QStringLiteral("Стоимость замены оборудования, % от его цены:"));
+    numberRow(g, 3, QStringLiteral("DolyaObsl"),
+              QStringLiteral("Ежегодные затраты на обслуживание, % от стоимости оборудования:"));
+    v->addWidget(box);
+
+    auto* sources = group(QStringLiteral(" Значения по умолчанию "));
+    auto* sv = new QVBoxLayout(sources);
+    QLabel* text = note(QStringList{
+        QStringLiteral("Срок службы станции 20 лет - срок, на который рассчитывают "
+                       "стоимость жизненного цикла автономной фотоэлектрической"),
+        QStringLiteral("системы (Sandia National Laboratories, SAND87-7023, раздел "
+                       "\"Life-Cycle Cost Analysis\"); солнечные панели служат 25 лет,"),
+        QStringLiteral("инверторы и контроллеры - 10 лет (NREL/TP-7A40-73822, 2018), "
+                       "аккумуляторы - по моделированию работы станции."),
+        QStringLiteral("Ставка дисконтирования 5 % в год - реальная ставка (без "
+                       "инфляции) из того же руководства; цены и затраты принимаются"),
+        QStringLiteral("в ценах сегодняшнего дня (Short, Packey, Holt, NREL/TP-462-5173, "
+                       "1995)."),
+        QStringLiteral("Замена оборудования - 100 % его цены; обслуживание - 1 % стоимости "
+                       "оборудования в год (осмотр, чистка панелей, подтяжка"),
+        QStringLiteral("соединений; SAND87-7023). Остаточная стоимость оборудования в "
+                       "конце срока службы станции вычитается (EN 15459-1).")}
+                            .join(u'\n'));
+    sv->addWidget(text);
+    v->addWidget(sources);
     v->addStretch(1);
     return page;
 }

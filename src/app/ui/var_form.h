@@ -96,6 +96,7 @@ private:
     QWidget* buildCableTab();
     QWidget* buildProtectionTab();
     QWidget* buildProtectionPage(const QString& prefix, bool fuses);
+    QWidget* buildCostTab();
 
     // Control makers: each registers the control under its column.
     NumberField* numberField(const QString& column, QLabel* caption = nullptr);
