@@ -110,9 +110,9 @@ QImage costFlowPicture(const std::vector<YearFlow>& years, const QString& curren
         const YearFlow& y = years[size_t(i)];
         const double x0 = r.left() + i * w + w * 0.15, bw = w * 0.7;
         double base = 0;
-        for (const auto& [amount, colour] : {std::pair{y.purchase, kPurchase},
-                                             std::pair{y.replacement, kReplacement},
-                                             std::pair{y.maintenance, kMaintenance}}) {
+        for (const auto& [amount, colour] :
+             {std::pair{y.purchase, kPurchase}, std::pair{y.replacement, kReplacement},
+              std::pair{y.maintenance, kMaintenance}}) {
             if (amount <= 0)
                 continue;
             p.fillRect(QRectF(QPointF(x0, yOf(base + amount)), QPointF(x0 + bw, yOf(base))),

@@ -10,9 +10,8 @@ namespace {
 
 // "из 21 позиции", "из 14 позиций".
 QString ofPositions(int n) {
-    return QStringLiteral("%1 %2").arg(n).arg(n % 10 == 1 && n % 100 != 11
-                                                  ? QStringLiteral("позиции")
-                                                  : QStringLiteral("позиций"));
+    return QStringLiteral("%1 %2").arg(n).arg(
+        n % 10 == 1 && n % 100 != 11 ? QStringLiteral("позиции") : QStringLiteral("позиций"));
 }
 
 QString yearsText(const std::vector<int>& years) {
@@ -116,10 +115,10 @@ std::vector<QStringList> costPositionRows(const VariantCost& c) {
         }
         const ItemCost& ic = c.life.items[item++];
         const double life = ic.item.lifeYears.value_or(c.life.params.lifeYears);
-        rows.push_back({name, moneyText(ic.item.price), lifeText(life), ic.item.lifeSource,
-                        ic.replacements.empty() ? QStringLiteral("нет")
-                                                : yearsText(ic.replacements),
-                        moneyText(ic.replacementsPv), moneyText(ic.residualPv)});
+        rows.push_back(
+            {name, moneyText(ic.item.price), lifeText(life), ic.item.lifeSource,
+             ic.replacements.empty() ? QStringLiteral("нет") : yearsText(ic.replacements),
+             moneyText(ic.replacementsPv), moneyText(ic.residualPv)});
     }
     return rows;
 }
@@ -175,18 +174,15 @@ TextPairs costParamPairs(const VariantCost& c) {
 
 std::vector<QStringList> costYearRows(const VariantCost& c) {
     const QString cur = QStringLiteral(", ") + costCurrency(c);
-    std::vector<QStringList> rows = {{QStringLiteral("Год"), QStringLiteral("Покупка") + cur,
-                                      QStringLiteral("Замены") + cur,
-                                      QStringLiteral("Обслуживание") + cur,
-                                      QStringLiteral("Остаточная стоимость") + cur,
-                                      QStringLiteral("Всего за год") + cur,
-                                      QStringLiteral("Приведенная стоимость") + cur}};
+    std::vector<QStringList> rows = {
+        {QStringLiteral("Год"), QStringLiteral("Покупка") + cur, QStringLiteral("Замены") + cur,
+         QStringLiteral("Обслуживание") + cur, QStringLiteral("Остаточная стоимость") + cur,
+         QStringLiteral("Всего за год") + cur, QStringLiteral("Приведенная стоимость") + cur}};
     YearFlow sum;
     for (const YearFlow& y : flowsByYear(c.life)) {
         rows.push_back({QString::number(y.year), moneyOrEmpty(y.purchase),
                         moneyOrEmpty(y.replacement), moneyOrEmpty(y.maintenance),
-                        moneyOrEmpty(y.residual), moneyText(y.paid()),
-                        moneyText(y.presentValue)});
+                        moneyOrEmpty(y.residual), moneyText(y.paid()), moneyText(y.presentValue)});
         sum.purchase += y.purchase;
         sum.replacement += y.replacement;
         sum.maintenance += y.maintenance;
@@ -203,10 +199,11 @@ QStringList replacementLines(const VariantCost& c) {
     QStringList out;
     for (const ItemCost& i : c.life.items)
         if (!i.replacements.empty())
-            out << QStringLiteral("%1 - %2 %3").arg(
-                       i.item.name,
-                       i.replacements.size() == 1 ? QStringLiteral("год") : QStringLiteral("годы"),
-                       yearsText(i.replacements));
+            out << QStringLiteral("%1 - %2 %3")
+                       .arg(i.item.name,
+                            i.replacements.size() == 1 ? QStringLiteral("год")
+                                                       : QStringLiteral("годы"),
+                            yearsText(i.replacements));
     return out;
 }
 

@@ -37,8 +37,8 @@ QStringList costNotes(const VariantCost& c);
 std::vector<QStringList> costPositionRows(const VariantCost& c);
 
 // The totals: the equipment's price (marked incomplete when rows have no price; incompleteText()
-// names them), the replacements, the maintenance, the residual value, the life-cycle cost, the energy served a year
-// and the cost of one kW*h served. Empty when costRefusal() is not.
+// names them), the replacements, the maintenance, the residual value, the life-cycle cost, the
+// energy served a year and the cost of one kW*h served. Empty when costRefusal() is not.
 TextPairs costTotalPairs(const VariantCost& c);
 
 // The figures of the variant the cost was computed with.

@@ -77,7 +77,8 @@ struct PricedRow {
     double amount = 0;               // unitPrice x quantity; 0 without a price
     QString currency;
     bool fromVariant = false; // the variant's own price
-    const PriceEntry* entry = nullptr;
+    // A copy: the row outlives the book it was priced from (priceVariant's book is a temporary).
+    std::optional<PriceEntry> entry;
 
     bool priced() const { return unitPrice.has_value(); }
 };

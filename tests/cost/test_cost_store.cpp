@@ -21,8 +21,8 @@ namespace {
 // The demo's year-round weather station: it can be simulated.
 constexpr qint64 kStation = 2;
 
-// Every row of the variant's list priced as the variant's own (100 a unit, the battery 5 000) but
-// the rows of `unpriced`; the other variants stay unpriced.
+// Every row of the variant's list priced as the variant's own (100 a unit, the battery 5 000, an
+// inverter lasting 7 years) but the rows of `unpriced`; the other variants stay unpriced.
 void priceList(TDataModule1& dm, qint64 variant, std::optional<SpecKind> unpriced = {}) {
     for (const PricedRow& r : priceVariant(dm, variant).rows) {
         if (!r.key || r.row.kind == unpriced)
@@ -30,6 +30,8 @@ void priceList(TDataModule1& dm, qint64 variant, std::optional<SpecKind> unprice
         PriceEntry e;
         e.price = r.row.kind == SpecKind::Battery ? 5000 : 100;
         e.currency = kDefaultCurrency;
+        if (r.row.kind == SpecKind::Inverter)
+            e.life = 7;
         setVariantPrice(dm, variant, *r.key, e);
     }
 }
@@ -64,9 +66,9 @@ TEST(CostStore, EachPositionsLifeAndItsSource) {
         {SpecKind::Battery, &withLife, false, 6.5, "моделирование"},
         {SpecKind::Inverter, &withLife, false, 12.0, "справочник цен"},
         {SpecKind::Inverter, &withLife, true, 12.0, "цена варианта"},
-        {SpecKind::Inverter, &without, false, 10.0, "типовой срок службы инвертора"},
-        {SpecKind::Controller, &without, false, 10.0, "типовой срок службы контроллера"},
-        {SpecKind::Panel, &without, false, 25.0, "типовой срок службы солнечной панели"},
+        {SpecKind::Inverter, &without, false, 10.0, "типовой для инверторов"},
+        {SpecKind::Controller, &without, false, 10.0, "типовой для контроллеров"},
+        {SpecKind::Panel, &without, false, 25.0, "типовой для панелей"},
         {SpecKind::Cable, &without, false, std::nullopt, "срок службы станции"},
         {SpecKind::Breaker, &without, false, std::nullopt, "срок службы станции"},
         {SpecKind::Fuse, nullptr, false, std::nullopt, nullptr}, // left out
@@ -77,7 +79,8 @@ TEST(CostStore, EachPositionsLifeAndItsSource) {
         r.row.kind = c.kind;
         r.row.designation = QStringLiteral("Тип");
         r.row.quantity = 3;
-        r.entry = c.entry;
+        if (c.entry)
+            r.entry = *c.entry;
         r.fromVariant = c.fromVariant;
         if (c.entry) {
             r.unitPrice = c.entry->price;
@@ -122,11 +125,20 @@ TEST(CostStore, TheCostOfAKilowattHourServedIsTheTotalOverTheDiscountedEnergy) {
     EXPECT_NEAR(*c.servedKwhPerYear, served, 1e-9);
     ASSERT_TRUE(c.batteryLife);
     EXPECT_DOUBLE_EQ(*c.batteryLife, run.summary.lifeYears);
+    // The inverter's life is its price row's, read through the list priced from the store.
+    int inverters = 0;
     for (const ItemCost& i : c.life.items) {
         if (i.item.name.startsWith(specKindName(SpecKind::Battery))) {
             EXPECT_EQ(i.item.lifeYears.value_or(-1), *c.batteryLife);
         }
+        if (i.item.name.startsWith(specKindName(SpecKind::Inverter))) {
+            ++inverters;
+            EXPECT_EQ(i.item.lifeYears.value_or(-1), 7.0);
+            EXPECT_EQ(i.item.lifeSource, "цена варианта");
+            EXPECT_EQ(i.replacements, (std::vector<int>{7, 14}));
+        }
     }
+    EXPECT_GT(inverters, 0);
 
     // 20 years at 5 %: total / (served x 12,4622).
     const CostParams& p = c.life.params;
@@ -186,16 +198,16 @@ TEST(CostStore, DataToolPrintsTheTotalsAndRefusesInWords) {
     ToolResult r = tool({"cost", dir, "--variant", "2", "--years", "1"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     for (const char* line :
-         {"Вариант 2 \"Метеостанция (круглый год)\"", "По моделированию работы станции (лет "
-                                                      "погоды - 1)",
-          "Начальная стоимость оборудования, руб.", "Число замен за срок службы станции: ",
-          "Обслуживание (приведенная стоимость), руб.: ",
+         {"Вариант 2 \"Метеостанция (круглый год)\"",
+          "По моделированию работы станции (лет "
+          "погоды - 1)",
+          "Начальная стоимость оборудования, руб.",
+          "Число замен за срок службы станции: ", "Обслуживание (приведенная стоимость), руб.: ",
           "Остаточная стоимость в конце срока службы (приведенная, вычитается), руб.: ",
           "Стоимость жизненного цикла (приведенная), руб.",
           "Энергия, отпущенная потребителям за год, кВт*ч: ",
           "Стоимость 1 кВт*ч отпущенной энергии, руб."}) {
-        EXPECT_TRUE(r.out.contains(QString::fromUtf8(line))) << line << "\n"
-                                                             << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(QString::fromUtf8(line))) << line << "\n" << r.out.toStdString();
     }
     EXPECT_EQ(r.out.contains("Стоимость неполная: без цены"),
               r.out.contains(specKindName(SpecKind::Connector)))

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -59,12 +60,34 @@ std::vector<QStringList> pairRows(const QString& title, const TextPairs& pairs) 
     return rows;
 }
 
-// A table exactly as high as its rows, so that no row hides behind a scroll bar.
-void fitHeight(QTableWidget* t) {
+// The figures of a report's table with their groups of digits held together (a non-breaking
+// space), so that a narrow column never breaks "129 000,00" over two lines.
+std::vector<QStringList> unbroken(std::vector<QStringList> rows) {
+    static const QRegularExpression grouped(QStringLiteral("^-?\\d{1,3}( \\d{3})+(,\\d+)?$"));
+    for (QStringList& r : rows)
+        for (QString& cell : r)
+            if (grouped.match(cell).hasMatch())
+                cell.replace(QLatin1Char(' '), QChar(0x00A0));
+    return rows;
+}
+
+TextPairs unbroken(TextPairs pairs) {
+    for (auto& [label, value] : pairs)
+        value = unbroken(std::vector<QStringList>{QStringList{value}}).front().front();
+    return pairs;
+}
+
+// A table exactly as large as its rows and columns, so that nothing hides behind a scroll bar.
+void fitTable(QTableWidget* t) {
+    t->horizontalHeader()->setStretchLastSection(false);
     int height = 2 * t->frameWidth() + t->horizontalHeader()->sizeHint().height();
     for (int r = 0; r < t->rowCount(); ++r)
         height += t->rowHeight(r);
     t->setFixedHeight(height);
+    int width = 2 * t->frameWidth();
+    for (int c = 0; c < t->columnCount(); ++c)
+        width += t->columnWidth(c);
+    t->setFixedWidth(width);
 }
 
 } // namespace
@@ -84,12 +107,16 @@ TCostForm::TCostForm(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     auto* costPage = new QWidget(m_pages);
     m_positions = makeTable(QStringLiteral("positions"), costPage);
     m_totals = makeTable(QStringLiteral("totals"), costPage);
-    m_totals->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_params = makeTable(QStringLiteral("params"), costPage);
-    m_params->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    for (QTableWidget* t : {m_totals, m_params}) {
+        t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
     auto* lower = new QHBoxLayout;
-    lower->addWidget(m_totals, 3, Qt::AlignTop);
-    lower->addWidget(m_params, 2, Qt::AlignTop);
+    lower->addWidget(m_totals, 0, Qt::AlignTop);
+    lower->addSpacing(12);
+    lower->addWidget(m_params, 0, Qt::AlignTop);
+    lower->addStretch(1);
     auto* costLayout = new QVBoxLayout(costPage);
     costLayout->addWidget(m_positions, 1);
     costLayout->addLayout(lower);
@@ -187,20 +214,19 @@ void TCostForm::fill() {
     }
 
     const bool priced = m_readProblem.isEmpty() && costRefusal(c).isEmpty();
-    fillTable(m_positions, m_readProblem.isEmpty() ? costPositionRows(c)
-                                                   : std::vector<QStringList>{});
+    fillTable(m_positions,
+              m_readProblem.isEmpty() ? costPositionRows(c) : std::vector<QStringList>{});
     m_positions->horizontalHeader()->setStretchLastSection(false);
     fillTable(m_totals, priced ? pairRows(QStringLiteral("Итоги"), costTotalPairs(c))
                                : std::vector<QStringList>{});
     fillTable(m_params, m_readProblem.isEmpty()
                             ? pairRows(QStringLiteral("Параметры расчета"), costParamPairs(c))
                             : std::vector<QStringList>{});
-    for (QTableWidget* t : {m_totals, m_params}) {
-        t->horizontalHeader()->setStretchLastSection(true);
-        fitHeight(t);
-    }
+    for (QTableWidget* t : {m_totals, m_params})
+        fitTable(t);
     fillTable(m_yearTable, priced ? costYearRows(c) : std::vector<QStringList>{});
-    int width = 2 * m_yearTable->frameWidth() + m_yearTable->verticalScrollBar()->sizeHint().width();
+    int width =
+        2 * m_yearTable->frameWidth() + m_yearTable->verticalScrollBar()->sizeHint().width();
     for (int col = 0; col < m_yearTable->columnCount(); ++col)
         width += m_yearTable->columnWidth(col);
     m_yearTable->setFixedWidth(width);
@@ -260,17 +286,21 @@ void TCostForm::writeReport(ReportWriter& w) {
     lines.removeAll(QString());
     if (!lines.isEmpty())
         w.writeText(lines.join(QLatin1Char('\r')) + QStringLiteral("\r"));
-    w.writeHeading(QStringLiteral("\rПозиции\r"));
-    w.writeGridTable(costPositionRows(c));
-    w.writeHeading(QStringLiteral("\rПараметры расчета\r"));
-    w.writePairsTable(costParamPairs(c));
-    if (!costRefusal(c).isEmpty())
+    // Without a cost the positions would only repeat the list; the refusal says what to do.
+    if (!costRefusal(c).isEmpty()) {
+        w.writeHeading(QStringLiteral("\rПараметры расчета\r"));
+        w.writePairsTable(unbroken(costParamPairs(c)));
         return;
+    }
+    w.writeHeading(QStringLiteral("\rПозиции\r"));
+    w.writeGridTable(unbroken(costPositionRows(c)));
+    w.writeHeading(QStringLiteral("\rПараметры расчета\r"));
+    w.writePairsTable(unbroken(costParamPairs(c)));
     w.writeHeading(QStringLiteral("\rИтоги\r"));
-    w.writePairsTable(costTotalPairs(c));
+    w.writePairsTable(unbroken(costTotalPairs(c)));
     w.writeHeading(QStringLiteral("\rЗатраты по годам\r"));
     w.insertPicture(costFlowPicture(flowsByYear(c.life), costCurrency(c), kReportFlows, kPrintDpi));
-    w.writeGridTable(costYearRows(c));
+    w.writeGridTable(unbroken(costYearRows(c)));
 }
 
 void TCostForm::exportReport() {
