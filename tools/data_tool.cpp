@@ -7,6 +7,7 @@
 #include "app/station_design.h"
 #include "app/ui/main_form.h"
 #include "app/variant_report.h"
+#include "cost/cost_text.h"
 #include "data/catalog_csv.h"
 #include "data/csv.h"
 #include "data/data_dir.h"
@@ -89,7 +90,12 @@ int usage(QTextStream& err, const QString& why = QString()) {
            "  tovrel-ses-data size КАТАЛОГ --variant КОД [--target ПРОЦЕНТ]   подбор по "
            "надежности: станции кривой равной надежности (для каждого числа параллельных цепочек "
            "АБ - наименьшее число панелей) с допустимой вероятностью недоотпуска энергии "
-           "(по умолчанию - параметр варианта), станция варианта и наименьшая станция\n";
+           "(по умолчанию - параметр варианта), станция варианта и наименьшая станция\n"
+           "  tovrel-ses-data cost КАТАЛОГ --variant КОД [--years N]   стоимость варианта за срок "
+           "службы станции: начальная стоимость оборудования, замены (число и годы), "
+           "обслуживание, остаточная стоимость, стоимость жизненного цикла, энергия, отпущенная "
+           "за год, и стоимость 1 кВт*ч по моделированию через N синтетических лет погоды (по "
+           "умолчанию - число лет из параметров программы); позиции без цены\n";
     return 2;
 }
 
@@ -740,6 +746,52 @@ int sizeCommand(const Words& w, QTextStream& out, QTextStream& err) {
     return 0;
 }
 
+// The life cost of one variant: its totals, replacements and the rows without a price.
+int costCommand(const Words& w, QTextStream& out, QTextStream& err) {
+    QString problem;
+    const std::optional<QString> variant = variantOption(w, problem);
+    if (problem.isEmpty() && !variant)
+        problem = QStringLiteral("Укажите --variant КОД: код варианта, стоимость которого "
+                                 "считается.");
+    int years = -1;
+    if (problem.isEmpty() && w.options.contains(QStringLiteral("--years"))) {
+        const QString text = w.options.value(QStringLiteral("--years"));
+        bool ok = false;
+        years = text.toInt(&ok);
+        if (!ok || years < 0 || years > kMaxWeatherYearCount)
+            problem = QStringLiteral("\"%1\" - некорректное значение для --years: нужно целое "
+                                     "число от 0 до %2.")
+                          .arg(text)
+                          .arg(kMaxWeatherYearCount);
+    }
+    if (!problem.isEmpty())
+        return usage(err, problem);
+    auto store = Store::openReadOnly(w.plain[0]);
+    store->requireCurrentLayout();
+    RecordingPrompter prompter;
+    TDataModule1 dm(*store, prompter);
+    View& projects = dm.tblProj0();
+    View& variants = dm.tblProj1();
+    QString title;
+    for (projects.first(); !projects.eof() && title.isEmpty(); projects.next())
+        for (variants.first(); !variants.eof(); variants.next())
+            if (variants.currentKey().toString() == *variant) {
+                title =
+                    QStringLiteral("Вариант %1 \"%2\" (проект \"%3\"):")
+                        .arg(*variant, variants["VarName"].asString(), projects["Name"].asString());
+                break;
+            }
+    if (title.isEmpty()) {
+        err << QStringLiteral("Вариант с кодом %1 не найден.\n").arg(*variant);
+        return 1;
+    }
+    const VariantCost c = variantCost(dm, variant->toLongLong(), years);
+    out << title << "\n";
+    for (const QString& l : costLines(c))
+        out << "  " << l << "\n";
+    return costRefusal(c).isEmpty() ? 0 : 1;
+}
+
 int run(const QStringList& args, QTextStream& out, QTextStream& err) {
     if (args.isEmpty())
         return usage(err);
@@ -940,6 +992,13 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err) {
         if (!w.problem.isEmpty())
             return usage(err, w.problem);
         return sizeCommand(w, out, err);
+    }
+    if (cmd == QLatin1String("cost")) {
+        const Words w =
+            split(rest, {}, {QStringLiteral("--variant"), QStringLiteral("--years")}, 1);
+        if (!w.problem.isEmpty())
+            return usage(err, w.problem);
+        return costCommand(w, out, err);
     }
     return usage(err, QStringLiteral("Неизвестная команда %1.").arg(cmd));
 }

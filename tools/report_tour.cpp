@@ -4,6 +4,7 @@
 #include "app/ui/main_form.h"
 #include "app/ui/var_form.h"
 #include "app/variant_report.h"
+#include "cost/ui/cost_form.h"
 #include "data/data_module.h"
 #include "document/document_report_writer.h"
 #include "load/ui/chart_viewers.h"
@@ -291,6 +292,10 @@ void writeReportTour(TMainForm& main, TDataModule1& dm, Prompter& prompter, cons
     if (!main.sizingForm().load())
         fail(QStringLiteral("the weather station cannot be sized"));
     tour.write(main.sizingForm(), QStringLiteral("TSizingForm"));
+    tour::priceExample(dm, dm.tblProj1().currentKey().toLongLong());
+    if (!main.costForm().load())
+        fail(QStringLiteral("the weather station cannot be costed"));
+    tour.write(main.costForm(), QStringLiteral("TCostForm"));
     dm.tblProj1().first();
     // The document of each whole variant, before the consumers below change the demo.
     for (dm.tblProj1().first(); !dm.tblProj1().eof(); dm.tblProj1().next())

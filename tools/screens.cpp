@@ -17,6 +17,7 @@
 #include "app/ui/var_report_form.h"
 #include "app/variant_params.h"
 #include "app/variant_report.h"
+#include "cost/ui/cost_form.h"
 #include "data/data_dir.h"
 #include "load/dispatch_ops.h"
 #include "load/schedule.h"
@@ -88,6 +89,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -359,6 +361,18 @@ int main(int argc, char** argv) {
             sizing.show();
             save(&sizing, dir, QStringLiteral("TSizingForm"));
             sizing.hide();
+            // Its cost over its life, with example prices where the demo has none.
+            tour::priceExample(dm, dm.tblProj1().currentKey().toLongLong());
+            TCostForm& cost = main.costForm();
+            if (!cost.load())
+                throw std::runtime_error("the weather station cannot be costed: " +
+                                         cost.problemLine()->text().toStdString());
+            cost.show();
+            for (int page = 0; page < cost.pages()->count(); ++page) {
+                cost.pages()->setCurrentIndex(page);
+                save(&cost, dir, QStringLiteral("TCostForm-%1").arg(page + 1));
+            }
+            cost.hide();
             dm.tblProj1().first();
             // The summer house's array schemes: currents, sections and connectors at the default
             // scale, then the currents at a large one.

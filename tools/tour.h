@@ -6,6 +6,8 @@
 #include "load/ui/create_sg_form.h"
 #include "load/ui/nagr_form.h"
 
+#include <QtGlobal>
+
 #include <memory>
 
 namespace ses::tour {
@@ -17,5 +19,9 @@ std::unique_ptr<TNagrForm> typedSchedule(TDataModule1& dm, Prompter& prompter, Q
 // it was built.
 std::unique_ptr<TCreateSGF> consumerSchedule(TDataModule1& dm, Prompter& prompter, bool ac,
                                              QWidget* parent);
+
+// Example prices for the variant's own list, typed as its own prices, where none of its rows has
+// a price yet: the cost window then has something to show.
+void priceExample(TDataModule1& dm, qint64 variant);
 
 } // namespace ses::tour

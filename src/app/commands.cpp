@@ -29,6 +29,7 @@ const std::vector<CommandDef>& commandTable() {
         {C::VarGeneration, M::Variant, "Расчетная выработка варианта...", true},
         {C::VarSimulation, M::Variant, "Моделирование работы станции...", true},
         {C::VarSizing, M::Variant, "Подбор по надежности...", false},
+        {C::VarCost, M::Variant, "Стоимость варианта...", false},
         {C::VarSpec, M::Variant, "Спецификация оборудования варианта...", true},
         {C::VarReport, M::Variant, "Отчет по варианту...", true},
         {C::LoadAc, M::Load, "Диспетчер нагрузок переменного напряжения...", true},
@@ -180,6 +181,7 @@ bool commandEnabled(Command c, const ShellFacts& f) {
         return V > 0 && f.hasTipSP && f.hasTipAKB && f.arrays > 0;
     case C::VarGeneration:
     case C::VarSpec:
+    case C::VarCost: // the cost of the equipment list, which starts with the panels
         return V >= 1 && f.hasTipSP;
     case C::VarSimulation:
     case C::VarSizing:

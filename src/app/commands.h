@@ -29,6 +29,7 @@ enum class Command {
     VarGeneration,
     VarSimulation,
     VarSizing,
+    VarCost,
     VarSpec,
     VarReport,
     LoadAc,

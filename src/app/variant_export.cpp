@@ -179,6 +179,16 @@ void writeVariantReport(ReportWriter& w, const VariantParams& p) {
     protection(devices, p, QStringLiteral("Pr"), QStringLiteral("предохранителей"),
                QStringLiteral("предохранителя"));
     write(w, QStringLiteral("Аппараты защиты."), devices);
+
+    Section cost(p);
+    cost.text(QStringLiteral("Срок службы станции, лет"), QStringLiteral("SrokSES"));
+    cost.text(QStringLiteral("Ставка дисконтирования (реальная), % в год"),
+              QStringLiteral("StavkaDisk"));
+    cost.text(QStringLiteral("Стоимость замены оборудования, % от его цены"),
+              QStringLiteral("DolyaZamen"));
+    cost.text(QStringLiteral("Ежегодные затраты на обслуживание, % от стоимости оборудования"),
+              QStringLiteral("DolyaObsl"));
+    write(w, QStringLiteral("Стоимость жизненного цикла."), cost);
 }
 
 } // namespace ses

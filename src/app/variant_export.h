@@ -1,5 +1,5 @@
 #pragma once
-// The report of the variant dialog ("Экспорт..."): its current values in eight sections of label
+// The report of the variant dialog ("Экспорт..."): its current values in nine sections of label
 // and value, leaving out the rows whose fields the dialog disables.
 
 #include "app/variant_params.h"

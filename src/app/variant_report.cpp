@@ -4,6 +4,7 @@
 #include "app/ui/com_par_var_form.h"
 #include "app/ui/main_form.h"
 #include "app/ui/var_form.h"
+#include "cost/ui/cost_form.h"
 #include "data/data_module.h"
 #include "document/document_report_writer.h"
 #include "load/dispatch_ops.h"
@@ -273,12 +274,19 @@ public:
                            writeAndClose(form, w);
                        }});
 
-        if (!variantSpecification(m_dm, key).empty())
+        if (!variantSpecification(m_dm, key).empty()) {
             out.push_back({captionOf("TSpecForm"), [this](ReportWriter& w) {
                                TSpecForm& form = m_main.specForm();
                                form.rebuild();
                                writeAndClose(form, w);
                            }});
+            // What the list costs over the station's life; a list without prices says so.
+            out.push_back({captionOf("TCostForm"), [this](ReportWriter& w) {
+                               TCostForm& form = m_main.costForm();
+                               form.load();
+                               writeAndClose(form, w);
+                           }});
+        }
 
         if (f.variants > 1) {
             bool specs = false;

@@ -5,9 +5,9 @@
 // DC schedules with theirs; the inverters; the solar battery with its arrays and their schemes;
 // the controllers; the battery with its scheme and analysis; the cables; the breakers and the
 // fuses; the structural scheme; the generation and the solar battery's analysis; the station's
-// simulation hour by hour; the variant test; the equipment list; and, in a project of several
-// variants, their comparisons. A window with nothing of this variant to show (no DC loads, no
-// battery chosen yet...) is left out.
+// simulation hour by hour; the variant test; the equipment list and its cost over the station's
+// life; and, in a project of several variants, their comparisons. A window with nothing of this
+// variant to show (no DC loads, no battery chosen yet...) is left out.
 //
 // The windows are the main window's own, loaded as their commands load them; the main window,
 // the data tool and the report tour share this. The data module's current rows (load, schedules)

@@ -34,11 +34,11 @@ std::optional<DefaultLife> defaultLife(SpecKind kind) {
     // 10 years); panels: 25 years (the power warranty makers give, the same report).
     switch (kind) {
     case SpecKind::Inverter:
-        return DefaultLife{10, QStringLiteral("типовой срок службы инвертора")};
+        return DefaultLife{10, QStringLiteral("типовой для инверторов")};
     case SpecKind::Controller:
-        return DefaultLife{10, QStringLiteral("типовой срок службы контроллера")};
+        return DefaultLife{10, QStringLiteral("типовой для контроллеров")};
     case SpecKind::Panel:
-        return DefaultLife{25, QStringLiteral("типовой срок службы солнечной панели")};
+        return DefaultLife{25, QStringLiteral("типовой для панелей")};
     default:
         return std::nullopt;
     }
@@ -81,7 +81,7 @@ VariantCost costOf(TDataModule1& dm, qint64 variantKey, const sim::SimulationRun
     if (run.ok() && !run.years.empty()) {
         c.simulatedYears = int(run.years.size());
         c.batteryLife = run.summary.lifeYears;
-        c.batteryLifeSource = QStringLiteral("моделирование работы станции");
+        c.batteryLifeSource = QStringLiteral("моделирование");
         double served = 0;
         for (const sim::YearResult& y : run.years)
             served += y.flow.served;
@@ -93,8 +93,7 @@ VariantCost costOf(TDataModule1& dm, qint64 variantKey, const sim::SimulationRun
         if (q.next() && !q.value(0).toString().isEmpty()) {
             c.batteryLife =
                 sim::cycleLifeTable(sim::batteryTech(q.value(0).toString())).calendarYears;
-            c.batteryLifeSource =
-                QStringLiteral("срок службы в буферном режиме (без моделирования)");
+            c.batteryLifeSource = QStringLiteral("буферный режим АБ");
         }
     }
     c.life = lifeCost(costItems(c.pricing.rows, c.batteryLife, c.batteryLifeSource),

@@ -85,4 +85,31 @@ LifeCost lifeCost(const std::vector<CostItem>& items, const CostParams& params,
     return r;
 }
 
+std::vector<YearFlow> flowsByYear(const LifeCost& cost) {
+    std::vector<YearFlow> years(size_t(std::max(0, cost.params.lifeYears)) + 1);
+    for (size_t y = 0; y < years.size(); ++y)
+        years[y].year = int(y);
+    for (const CashFlow& f : cost.flows) {
+        if (f.year < 0 || f.year >= int(years.size()))
+            continue;
+        YearFlow& y = years[size_t(f.year)];
+        switch (f.kind) {
+        case FlowKind::Purchase:
+            y.purchase += f.amount;
+            break;
+        case FlowKind::Replacement:
+            y.replacement += f.amount;
+            break;
+        case FlowKind::Maintenance:
+            y.maintenance += f.amount;
+            break;
+        case FlowKind::Residual:
+            y.residual += f.amount;
+            break;
+        }
+        y.presentValue += f.presentValue;
+    }
+    return years;
+}
+
 } // namespace ses

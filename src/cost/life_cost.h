@@ -76,6 +76,19 @@ struct LifeCost {
     int replacementCount() const;
 };
 
+// The flows of one year summed by kind, as paid (a residual value negative) and discounted.
+struct YearFlow {
+    int year = 0;
+    double purchase = 0, replacement = 0, maintenance = 0, residual = 0;
+    double presentValue = 0; // of the year's flows together
+
+    double paid() const { return purchase + replacement + maintenance + residual; }
+};
+
+// Every year of the station's life from 0 to its last, with what falls in it (nothing for a year
+// without flows).
+std::vector<YearFlow> flowsByYear(const LifeCost& cost);
+
 // The life cost of the items; `servedKwhPerYear` the energy the loads get in a mean year (from the
 // simulation), nullopt when unknown.
 LifeCost lifeCost(const std::vector<CostItem>& items, const CostParams& params,

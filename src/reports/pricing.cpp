@@ -97,9 +97,10 @@ std::vector<PricedRow> priceRows(const std::vector<SpecRow>& rows, const PriceBo
         PricedRow p;
         p.row = r;
         p.key = priceKeyOf(r);
-        if (p.key)
-            if (const PriceEntry* e = book.find(*p.key, &p.fromVariant))
-                p.entry = *e;
+        if (p.key) {
+            if (const PriceEntry* found = book.find(*p.key, &p.fromVariant))
+                p.entry = *found;
+        }
         if (p.entry) {
             double unit = p.entry->price;
             if (twoCore(r))

@@ -76,8 +76,9 @@ struct PricedRow {
     std::optional<double> unitPrice; // per the row's own unit (a cable row's metre, a jumper)
     double amount = 0;               // unitPrice x quantity; 0 without a price
     QString currency;
-    bool fromVariant = false;        // the variant's own price
-    std::optional<PriceEntry> entry; // the price applied, a copy (the book may be gone)
+    bool fromVariant = false; // the variant's own price
+    // A copy: the row outlives the book it was priced from (priceVariant's book is a temporary).
+    std::optional<PriceEntry> entry;
 
     bool priced() const { return unitPrice.has_value(); }
 };

@@ -92,6 +92,7 @@ const std::vector<WindowInfo>& windowTable() {
         {QStringLiteral("TTestVarF"), QStringLiteral("Тестирование варианта расчета."), 59},
         {QStringLiteral("TSimulationForm"), QStringLiteral("Моделирование работы станции."), 98},
         {QStringLiteral("TSizingForm"), QStringLiteral("Подбор по надежности."), 99},
+        {QStringLiteral("TCostForm"), QStringLiteral("Стоимость варианта."), 100},
         {QStringLiteral("TVarForm"), QStringLiteral("Параметры варианта расчета."), 62},
         {QStringLiteral("TMasterVarForm"), QStringLiteral("Мастер нового варианта."), 94},
         {QStringLiteral("TVarReportF"), QStringLiteral("Отчет по варианту расчета."), 96},

@@ -273,6 +273,25 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"empty temperature", [](VariantParams& p) { p.months[11].temperature = ""; },
                   std::nullopt, kFillAll, "", 1, 11, 1}));
 
+// The life cost's figures: a whole life of 1 to 100 years, shares and a rate from 0.
+INSTANTIATE_TEST_SUITE_P(
+    LifeCost, OkChecks,
+    ::testing::Values(
+        CheckCase{"a fractional station life", set("SrokSES", "2,5"), std::nullopt,
+                  "\"2,5\" - некорректное значение для срока службы станции.", "SrokSES"},
+        CheckCase{"no station life", set("SrokSES", "0"), std::nullopt,
+                  "Значение срока службы станции должно быть больше 0.", "SrokSES"},
+        CheckCase{"a station life over 100 years", set("SrokSES", "101"), std::nullopt,
+                  "Значение срока службы станции не должно быть больше 100.", "SrokSES"},
+        CheckCase{"no discounting", set("StavkaDisk", "0"), std::nullopt, "", ""},
+        CheckCase{"a negative discount rate", set("StavkaDisk", "-1"), std::nullopt,
+                  "Значение ставки дисконтирования не должно быть меньше 0.", "StavkaDisk"},
+        CheckCase{"a replacement dearer than tenfold", set("DolyaZamen", "1001"), std::nullopt,
+                  "Значение стоимости замены оборудования не должно быть больше 1000.",
+                  "DolyaZamen"},
+        CheckCase{"no maintenance share", set("DolyaObsl", ""), std::nullopt,
+                  "Введите значение ежегодных затрат на обслуживание.", "DolyaObsl"}));
+
 TEST(VariantParams, DefaultLayoutHasNoNameToCheck) {
     VariantParams p = valid();
     p.name.clear();
@@ -364,15 +383,27 @@ TEST(VariantReport, SectionsAndLeftOutRows) {
     RecordingReportWriter w;
     writeVariantReport(w, p);
     w.closeReport();
-    EXPECT_EQ(
-        w.summary(),
-        QStringList({"open", "title: Параметры варианта расчета.\r",
-                     "heading: \rОбщие параметры.\r", "pairs 3", "heading: \rНагрузка.\r",
-                     "pairs 1", "heading: \rИнвертор.\r", "pairs 5",
-                     "heading: \rСолнечные панели (СП).\r", "pairs 4", "heading: \rКонтроллер.\r",
-                     "pairs 2", "heading: \rАккумуляторная батарея (АБ).\r", "pairs 8",
-                     "heading: \rКабели (провода).\r", "pairs 10", "heading: \rАппараты защиты.\r",
-                     "pairs 17", "close"}));
+    EXPECT_EQ(w.summary(), QStringList({"open",
+                                        "title: Параметры варианта расчета.\r",
+                                        "heading: \rОбщие параметры.\r",
+                                        "pairs 3",
+                                        "heading: \rНагрузка.\r",
+                                        "pairs 1",
+                                        "heading: \rИнвертор.\r",
+                                        "pairs 5",
+                                        "heading: \rСолнечные панели (СП).\r",
+                                        "pairs 4",
+                                        "heading: \rКонтроллер.\r",
+                                        "pairs 2",
+                                        "heading: \rАккумуляторная батарея (АБ).\r",
+                                        "pairs 8",
+                                        "heading: \rКабели (провода).\r",
+                                        "pairs 10",
+                                        "heading: \rАппараты защиты.\r",
+                                        "pairs 17",
+                                        "heading: \rСтоимость жизненного цикла.\r",
+                                        "pairs 4",
+                                        "close"}));
     const auto& load = w.blocks()[5].rows;
     EXPECT_EQ(load[0], QStringList({"Параметры нагрузки электроустановки",
                                     "известны нагрузочные параметры электроустановки"}));
@@ -389,6 +420,10 @@ TEST(VariantReport, SectionsAndLeftOutRows) {
     EXPECT_EQ(devices[7], QStringList({"При наличии более 1 контроллера выбор автоматических "
                                        "выключателей в контурах \"Контроллер - АБ\" выполнять",
                                        "по максимальному току контроллера"}));
+    const auto& cost = w.blocks()[19].rows;
+    EXPECT_EQ(cost.front(), QStringList({"Срок службы станции, лет", "20"}));
+    EXPECT_EQ(cost.back(),
+              QStringList({"Ежегодные затраты на обслуживание, % от стоимости оборудования", "1"}));
 }
 
 TEST(VariantReport, EnabledFieldsComeBack) {

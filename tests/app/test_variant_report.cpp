@@ -79,8 +79,8 @@ TEST(VariantReport, WritesEveryWindowInTheOrderOfADesign) {
         "Структурная схема солнечной электростанции.", "portrait",
         "Таблица расчетной выработки солнечной электростанции.", "Анализ выбора солнечной батареи.",
         "Моделирование работы станции.", "Подбор по надежности.", "Тестирование варианта расчета.",
-        "Спецификация оборудования варианта.", "Сравнение спецификаций оборудования вариантов.",
-        "Сравнение параметров вариантов."};
+        "Спецификация оборудования варианта.", "Стоимость варианта.",
+        "Сравнение спецификаций оборудования вариантов.", "Сравнение параметров вариантов."};
     EXPECT_EQ(reportTitles(w), expected);
     EXPECT_EQ(count(w, RecordingReportWriter::Block::Open),
               count(w, RecordingReportWriter::Block::Close));
@@ -132,7 +132,7 @@ TEST(VariantReport, LeavesOutWhatTheVariantHasNot) {
     ASSERT_TRUE(writeWholeVariantReport(demo.main, w));
     const QStringList titles = reportTitles(w);
     EXPECT_EQ(titles.first(), "Отчет по варианту расчета «Метеостанция (круглый год)»");
-    EXPECT_EQ(titles.last(), "Спецификация оборудования варианта.");
+    EXPECT_EQ(titles.last(), "Стоимость варианта.");
     EXPECT_TRUE(titles.filter("Сравнение").isEmpty());
     EXPECT_EQ(titles.count("Выбор инвертора."), 1); // the laptop's; the station's sensors are DC
 }

@@ -11,6 +11,7 @@
 #include "app/ui/proj_form.h"
 #include "app/ui/var_form.h"
 #include "app/ui/var_report_form.h"
+#include "cost/ui/cost_form.h"
 #include "load/ui/add_sut_gr_form.h"
 #include "load/ui/chart_viewers.h"
 #include "load/ui/create_sg_form.h"
@@ -195,6 +196,7 @@ const Window kWindows[] = {
     {"TVarReportF", "Отчет по варианту расчета.", 96, make<TVarReportF>()},
     {"TSimulationForm", "Моделирование работы станции.", 98, make<TSimulationForm>()},
     {"TSizingForm", "Подбор по надежности.", 99, make<TSizingForm>()},
+    {"TCostForm", "Стоимость варианта.", 100, make<TCostForm>()},
 };
 
 // Topics of the windows above whose pages are not in this copy of the help yet. F1 in their

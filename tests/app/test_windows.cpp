@@ -1420,6 +1420,8 @@ TEST(ScreenTour, WritesAPictureOfEveryWindow) {
                              "TSimulationForm-3",
                              "TSimulationForm-4",
                              "TSizingForm",
+                             "TCostForm-1",
+                             "TCostForm-2",
                              "TTestVarF-1",
                              "TTestVarF-2",
                              "TTestVarF-3",
@@ -1476,11 +1478,11 @@ TEST(ScreenTour, ReportsWritesTheReportOfEveryWindowWithAnExport) {
             suffixes << ".png";
     }
     for (const char* name :
-         {"TVarForm",  "TAddSutGrF",  "TNagrForm",       "TCreateSGF", "TCreateSG12F", "TInvForm",
-          "TSelInvFm", "TAnalInvF",   "TAnalAkbF",       "TSelSPFrm",  "TControlF",    "TSutGrafF",
-          "TSutDiagF", "TAKBForm",    "TViewAKBF",       "TShemaFrm",  "TKabelFrm",    "TAVForm",
-          "TPrForm",   "TVurabFrm",   "TAnalSBFm",       "TViewSPF",   "TTestVarF",    "TSpecForm",
-          "TComSpecF", "TComParVarF", "TSimulationForm", "TSizingForm"}) {
+         {"TVarForm",  "TAddSutGrF",  "TNagrForm",       "TCreateSGF",  "TCreateSG12F", "TInvForm",
+          "TSelInvFm", "TAnalInvF",   "TAnalAkbF",       "TSelSPFrm",   "TControlF",    "TSutGrafF",
+          "TSutDiagF", "TAKBForm",    "TViewAKBF",       "TShemaFrm",   "TKabelFrm",    "TAVForm",
+          "TPrForm",   "TVurabFrm",   "TAnalSBFm",       "TViewSPF",    "TTestVarF",    "TSpecForm",
+          "TComSpecF", "TComParVarF", "TSimulationForm", "TSizingForm", "TCostForm"}) {
         for (const QString& suffix : suffixes) {
             const QFileInfo file(tmp.path() + "/" + name + suffix);
             EXPECT_GT(file.size(), 0) << file.fileName().toStdString();
@@ -1507,7 +1509,7 @@ TEST(ScreenTour, ReportsWritesTheReportOfEveryWindowWithAnExport) {
     }
     // Only those: the writer's own dated names are replaced, and the profile is elsewhere.
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(),
-              28 * suffixes.size() + 1);
+              29 * suffixes.size() + 1);
 }
 
 TEST(StartUp, SmokeRunShowsTheMainWindowAndQuits) {

@@ -106,4 +106,18 @@ TEST(LifeCost, FlowsAddUpToTheTotal) {
         sum += f.presentValue;
     }
     EXPECT_NEAR(sum, c.total, 1e-9);
+    // By year: every year of the life, the same sum; the battery's year 14 holds its replacement
+    // and the year's maintenance, the last year its residual value as well.
+    const std::vector<YearFlow> years = flowsByYear(c);
+    ASSERT_EQ(years.size(), 21u);
+    double byYear = 0;
+    for (const YearFlow& y : years)
+        byYear += y.presentValue;
+    EXPECT_NEAR(byYear, c.total, 1e-9);
+    EXPECT_DOUBLE_EQ(years[0].purchase, 3800);
+    EXPECT_DOUBLE_EQ(years[10].replacement, 800);
+    EXPECT_DOUBLE_EQ(years[14].replacement, 1000);
+    EXPECT_DOUBLE_EQ(years[14].maintenance, 38);
+    EXPECT_NEAR(years[20].residual, -1000.0 / 7, 1e-9);
+    EXPECT_NEAR(years[14].presentValue, 1038 / std::pow(1.05, 14), 1e-9);
 }

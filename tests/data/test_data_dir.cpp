@@ -48,6 +48,8 @@ TEST(DataTool, BareInitThenCheckListsEveryTableWithItsColumns) {
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 80); // a line per table and the verdict
+    EXPECT_TRUE(r.out.contains("\nprice (price.db): 0 зап.;"));
+    EXPECT_TRUE(r.out.contains("\nproj_price (proj_price.db): 0 зап.;"));
     EXPECT_TRUE(
         r.out.contains("project0 (project0.DB): 0 зап.; поля: Kod autoincrement, Name text(255), "
                        "ProjOwner text(50), ProjDate date, ProjTime time, ProjMemo memo\n"));

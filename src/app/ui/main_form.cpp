@@ -14,6 +14,7 @@
 #include "app/ui/var_form.h"
 #include "app/ui/var_report_form.h"
 #include "app/variant_report.h"
+#include "cost/ui/cost_form.h"
 #include "document/document_report_writer.h"
 #include "lib/entry.h"
 #include "load/ui/chart_viewers.h"
@@ -231,6 +232,7 @@ bool TMainForm::commandAvailable(Command c) {
     case Command::SbCoefficients:
     case Command::SbSelect:
     case Command::VarSizing:
+    case Command::VarCost:
     case Command::CtrlSelect:
     case Command::AkbAnalysis:
     case Command::AkbSelect:
@@ -821,6 +823,17 @@ void TMainForm::updateCommands() {
         a->setToolTip(text);
         a->setStatusTip(text);
     }
+    // So does the cost, which needs an equipment list.
+    if (QAction* a = action(Command::VarCost)) {
+        const QString text =
+            a->isEnabled() || f.variants == 0
+                ? QStringLiteral("Стоимость оборудования варианта за срок службы станции и "
+                                 "стоимость 1 кВт*ч отпущенной энергии")
+                : QStringLiteral("Стоимость варианта не подсчитывается: у варианта нет "
+                                 "спецификации оборудования (не выбраны солнечные панели).");
+        a->setToolTip(text);
+        a->setStatusTip(text);
+    }
 }
 
 qint64 TMainForm::currentVariantKey() {
@@ -1160,6 +1173,12 @@ TSizingForm& TMainForm::sizingForm() {
     return *m_sizingForm;
 }
 
+TCostForm& TMainForm::costForm() {
+    if (!m_costForm)
+        m_costForm = new TCostForm(m_dm, m_prompter, this);
+    return *m_costForm;
+}
+
 TAnalSBFm& TMainForm::solarAnalysisForm() {
     if (!m_solarAnalysisForm)
         m_solarAnalysisForm = new TAnalSBFm(m_dm, m_prompter, this);
@@ -1343,6 +1362,10 @@ void TMainForm::run(Command c) {
         break;
     case Command::VarSizing:
         sizingForm().run();
+        break;
+    case Command::VarCost:
+        // Read by key, as the simulation: the current rows, and so the commands, stay.
+        costForm().run();
         break;
     case Command::VarReport:
         reportVariant();

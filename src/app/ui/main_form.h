@@ -53,6 +53,7 @@ class TShemaFrm;
 class TVurabFrm;
 class TSimulationForm;
 class TSizingForm;
+class TCostForm;
 class TAnalSBFm;
 class TViewSPF;
 class TTestVarF;
@@ -128,6 +129,7 @@ public:
     TVurabFrm& generationForm();
     TSimulationForm& simulationForm();
     TSizingForm& sizingForm();
+    TCostForm& costForm();
     TAnalSBFm& solarAnalysisForm();
     TViewSPF& solarSchemeView();
     TTestVarF& variantTest();
@@ -212,6 +214,7 @@ private:
     TVurabFrm* m_generationForm = nullptr;
     TSimulationForm* m_simulationForm = nullptr;
     TSizingForm* m_sizingForm = nullptr;
+    TCostForm* m_costForm = nullptr;
     TAnalSBFm* m_solarAnalysisForm = nullptr;
     TViewSPF* m_solarSchemeView = nullptr;
     TTestVarF* m_variantTest = nullptr;

@@ -597,6 +597,41 @@ QWidget* TVarForm::buildCableTab() {
     return page;
 }
 
+QWidget* TVarForm::buildCostTab() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    auto* box = group(QStringLiteral(" Стоимость жизненного цикла станции "));
+    auto* g = new QGridLayout(box);
+    numberRow(g, 0, QStringLiteral("SrokSES"), QStringLiteral("Срок службы станции, лет:"));
+    numberRow(g, 1, QStringLiteral("StavkaDisk"),
+              QStringLiteral("Ставка дисконтирования (реальная), % в год:"));
+    numberRow(g, 2, QStringLiteral("DolyaZamen"),
+              QStringLiteral("Стоимость замены оборудования, % от его цены:"));
+    numberRow(g, 3, QStringLiteral("DolyaObsl"),
+              QStringLiteral("Ежегодные затраты на обслуживание, % от стоимости оборудования:"));
+    v->addWidget(box);
+
+    auto* sources = group(QStringLiteral(" Значения по умолчанию "));
+    auto* sv = new QVBoxLayout(sources);
+    QLabel* text = note(QStringList{
+        QStringLiteral("Значения по умолчанию - типовые для расчета стоимости жизненного "
+                       "цикла автономной фотоэлектрической системы по методу"),
+        QStringLiteral("Sandia National Laboratories (SAND87-7023, раздел \"Life-Cycle Cost "
+                       "Analysis\"): срок службы станции 20 лет, реальная ставка"),
+        QStringLiteral("дисконтирования 5 % в год (без инфляции: все цены - сегодняшние; "
+                       "Short, Packey, Holt, NREL/TP-462-5173, 1995), замена -"),
+        QStringLiteral("по цене оборудования, обслуживание - 1 % его стоимости в год. Сроки "
+                       "службы оборудования: солнечные панели - 25 лет, инверторы"),
+        QStringLiteral("и контроллеры - 10 лет (NREL/TP-7A40-73822, 2018), аккумуляторы - по "
+                       "моделированию работы станции. Остаточная стоимость"),
+        QStringLiteral("оборудования в конце срока службы станции вычитается (EN 15459-1).")}
+                            .join(u'\n'));
+    sv->addWidget(text);
+    v->addWidget(sources);
+    v->addStretch(1);
+    return page;
+}
+
 QWidget* TVarForm::buildProtectionPage(const QString& prefix, bool fuses) {
     const QString devices = fuses ? QStringLiteral(" Предохранители в ")
                                   : QStringLiteral(" Автоматические выключатели в ");
@@ -645,22 +680,6 @@ QWidget* TVarForm::buildProtectionPage(const QString& prefix, bool fuses) {
 
     h->addLayout(left, 1);
     h->addLayout(right, 1);
-    return page;
-}
-
-QWidget* TVarForm::buildCostTab() {
-    auto* page = new QWidget;
-    auto* v = new QVBoxLayout(page);
-    auto* g = new QGridLayout;
-    numberRow(g, 0, QStringLiteral("SrokSES"), QStringLiteral("Срок службы станции, лет:"));
-    numberRow(g, 1, QStringLiteral("StavkaDisk"),
-              QStringLiteral("Ставка дисконтирования (реальная), % в год:"));
-    numberRow(g, 2, QStringLiteral("DolyaZamen"),
-              QStringLiteral("Стоимость замены оборудования, % от его цены:"));
-    numberRow(g, 3, QStringLiteral("DolyaObsl"),
-              QStringLiteral("Ежегодные затраты на обслуживание, % от стоимости оборудования:"));
-    v->addLayout(g);
-    v->addStretch(1);
     return page;
 }
 
