@@ -47,7 +47,7 @@ TEST(DataTool, BareInitThenCheckListsEveryTableWithItsColumns) {
     r = runTool({"check", dir});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 78); // a line per table and the verdict
+    ASSERT_EQ(lines.size(), 80); // a line per table and the verdict
     EXPECT_TRUE(
         r.out.contains("project0 (project0.DB): 0 зап.; поля: Kod autoincrement, Name text(255), "
                        "ProjOwner text(50), ProjDate date, ProjTime time, ProjMemo memo\n"));
