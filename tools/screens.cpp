@@ -36,9 +36,11 @@
 #include "load/ui/totals_pages.h"
 #include "refbooks/catalog_form.h"
 #include "refbooks/climate_dialogs.h"
+#include "refbooks/price_dialog.h"
 #include "refbooks/temp_ab_form.h"
 #include "refbooks/weather_form.h"
 #include "report_tour.h"
+#include "reports/price_store.h"
 #include "reports/ui/com_shem_form.h"
 #include "reports/ui/com_spec_form.h"
 #include "reports/ui/shema_form.h"
@@ -643,6 +645,24 @@ int main(int argc, char** argv) {
         }
         main.paramForm().load();
         shoot(&main.paramForm(), dir, QStringLiteral("TParamFrm"));
+        {
+            // The price dialog of the first inverter, and that inverter priced in its catalog
+            // (unless the data price it already).
+            TCatalogForm& inverters = main.catalogForm(QStringLiteral("TsInvForm"));
+            dm.tbl(QStringLiteral("Invert0")).first();
+            dm.tbl(QStringLiteral("Invert1")).first();
+            if (const auto dialog = inverters.priceForm(QStringLiteral("inverter"))) {
+                if (!catalogPrice(dm, dialog->key())) {
+                    dialog->setFields({QStringLiteral("24 900"), QStringLiteral("руб."),
+                                       QStringLiteral("15.01.2025"),
+                                       QStringLiteral("прайс-лист поставщика"),
+                                       QStringLiteral("10")});
+                    dialog->save();
+                }
+                shoot(dialog.get(), dir, QStringLiteral("TPriceForm"));
+                inverters.pricesChanged();
+            }
+        }
         // The catalog editors over the starter catalogs, as the "Справочники" commands open them.
         for (const Command c :
              {Command::RefInverters, Command::RefBatteries, Command::RefPanels,

@@ -1,9 +1,12 @@
 #include "data/catalog_csv.h"
 
+#include "data/catalog_prices.h"
 #include "data/csv.h"
 #include "data/data_dir.h"
 #include "data/data_module.h"
+#include "lib/numbers.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -12,6 +15,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <utility>
 
@@ -239,31 +243,54 @@ bool isMonthRowsTable(const QString& table) {
     return table == QLatin1String("sSun_day") || table == QLatin1String("sSun_day_def");
 }
 
+namespace {
+
+// Writes the rows of q (columns of t, in that order) into file under a header of the columns.
+void writeCsvFile(const QString& file, const TableDef& t, const QStringList& columns,
+                  QSqlQuery& q) {
+    QSaveFile out(file);
+    const auto failed = [&] {
+        const QString why = out.errorString();
+        out.cancelWriting();
+        return DbError(DbError::Kind::DiskFull,
+                       QStringLiteral("Не удалось записать файл \"%1\" (%2). Проверьте "
+                                      "свободное место и права на запись.")
+                           .arg(QDir::toNativeSeparators(file), why));
+    };
+    if (!out.open(QIODevice::WriteOnly))
+        throw failed();
+    const auto put = [&](const QStringList& fields) {
+        const QByteArray line = (csvLine(fields) + QLatin1Char('\n')).toUtf8();
+        if (out.write(line) != line.size())
+            throw failed();
+    };
+    put(columns);
+    while (q.next()) {
+        QStringList fields;
+        for (int c = 0; c < columns.size(); ++c)
+            fields << csvValue(*t.column(columns[c]), q.value(c));
+        put(fields);
+    }
+    if (!out.commit())
+        throw failed();
+}
+
+QString placeholders(int n) {
+    QStringList marks;
+    for (int i = 0; i < n; ++i)
+        marks << QStringLiteral("?");
+    return marks.join(QLatin1Char(','));
+}
+
+} // namespace
+
 void exportCatalog(TDataModule1& dm, const CatalogDef& def, const QString& folder) {
     if (!QDir().mkpath(folder))
         throw DbError(DbError::Kind::ReadOnly, QStringLiteral("Не удалось создать папку \"%1\".")
                                                    .arg(QDir::toNativeSeparators(folder)));
     for (const QString& table : def.tables) {
         const TableDef& t = *findTable(table);
-        const QString file = fileOf(folder, table);
-        QSaveFile out(file);
-        const auto failed = [&] {
-            const QString why = out.errorString();
-            out.cancelWriting();
-            return DbError(DbError::Kind::DiskFull,
-                           QStringLiteral("Не удалось записать файл \"%1\" (%2). Проверьте "
-                                          "свободное место и права на запись.")
-                               .arg(QDir::toNativeSeparators(file), why));
-        };
-        if (!out.open(QIODevice::WriteOnly))
-            throw failed();
-        const auto put = [&](const QStringList& fields) {
-            const QByteArray line = (csvLine(fields) + QLatin1Char('\n')).toUtf8();
-            if (out.write(line) != line.size())
-                throw failed();
-        };
         const QStringList columns = t.storedColumns();
-        put(columns);
         QStringList quoted;
         for (const QString& c : columns)
             quoted << QLatin1Char('"') + c + QLatin1Char('"');
@@ -271,15 +298,20 @@ void exportCatalog(TDataModule1& dm, const CatalogDef& def, const QString& folde
             QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY %3")
                 .arg(quoted.join(QLatin1Char(',')), t.name,
                      t.hasKod() ? QStringLiteral("\"Kod\"") : QStringLiteral("rowid")));
-        while (q.next()) {
-            QStringList fields;
-            for (int c = 0; c < columns.size(); ++c)
-                fields << csvValue(*t.column(columns[c]), q.value(c));
-            put(fields);
-        }
-        if (!out.commit())
-            throw failed();
+        writeCsvFile(fileOf(folder, table), t, columns, q);
     }
+    // The prices of the catalog's items, keyed by kind, maker and item as the catalog names them.
+    const QStringList kinds = catalogPriceKinds(def);
+    if (kinds.isEmpty())
+        return;
+    QVariantList binds;
+    for (const QString& k : kinds)
+        binds << k;
+    QSqlQuery q = dm.store().select(
+        QStringLiteral("SELECT %1 FROM price WHERE Kind IN (%2) ORDER BY Kod")
+            .arg(kPriceFileColumns.join(QLatin1Char(',')), placeholders(int(kinds.size()))),
+        binds);
+    writeCsvFile(fileOf(folder, kPriceTable), *findTable(kPriceTable), kPriceFileColumns, q);
 }
 
 namespace {
@@ -298,6 +330,179 @@ void deleteHangingTables(Store& store, const QStringList& catalogTables,
             deleteHangingTables(store, catalogTables, {d});
             store.exec(QStringLiteral("DELETE FROM \"%1\"").arg(d));
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// One line of a price file, checked as far as it can be without the catalog.
+struct PriceLine {
+    int line = 0;
+    QString kind;
+    PriceItemKey key;
+    double price = 0;
+    QVariant currency, date, source, life;
+};
+
+QVariant textOrNull(const QString& s) {
+    return s.isEmpty() ? QVariant() : QVariant(s);
+}
+
+// Reads and checks price.csv of a catalog keeping `kinds`; the refused lines go to refusals.
+std::vector<PriceLine> readPriceFile(const QString& path, const QStringList& kinds,
+                                     QStringList& refusals) {
+    std::vector<PriceLine> lines;
+    const QString name = shownName(kPriceTable);
+    CsvFile file(path);
+    if (!file.open()) {
+        refusals << file.error();
+        return lines;
+    }
+    const QStringList& header = file.header();
+    bool headerOk = true;
+    for (const QString& h : header)
+        if (!kPriceFileColumns.contains(h)) {
+            refusals
+                << name + QStringLiteral(": нет поля \"%1\" в таблице \"%2\".").arg(h, kPriceTable);
+            headerOk = false;
+        }
+    for (const char* required : {"Kind", "Item", "Price"})
+        if (!header.contains(QLatin1String(required))) {
+            refusals << name + QStringLiteral(": нет столбца \"%1\".").arg(QLatin1String(required));
+            headerOk = false;
+        }
+    if (!headerOk)
+        return lines;
+    const auto at = [&header](const QStringList& row, const char* column) {
+        const qsizetype c = header.indexOf(QLatin1String(column));
+        return c < 0 ? QString() : row[c];
+    };
+    const TableDef& t = *findTable(kPriceTable);
+    std::map<std::pair<QString, PriceItemKey>, int> seen;
+    QStringList row;
+    int line = 0;
+    while (file.next(row, line)) {
+        const auto refuse = [&](const QString& why) {
+            refusals << name + QStringLiteral(", строка %1: ").arg(line) + why;
+        };
+        PriceLine p;
+        p.line = line;
+        p.kind = at(row, "Kind").trimmed();
+        p.key = {at(row, "Company"), at(row, "Item")};
+        if (!kinds.contains(p.kind)) {
+            refuse(QStringLiteral("вид \"%1\" не относится к справочнику (допустимы: %2).")
+                       .arg(p.kind, kinds.join(QStringLiteral(", "))));
+            continue;
+        }
+        if (p.key.item.trimmed().isEmpty()) {
+            refuse(QStringLiteral("не указана позиция справочника (поле \"Item\")."));
+            continue;
+        }
+        const QString price = at(row, "Price").trimmed();
+        const std::optional<double> value = parseNumber(price);
+        if (price.isEmpty()) {
+            refuse(QStringLiteral("не указана цена (поле \"Price\")."));
+            continue;
+        }
+        if (!value) {
+            refuse(QStringLiteral("\"%1\" - недопустимое значение поля \"Price\".").arg(price));
+            continue;
+        }
+        if (*value < 0) {
+            refuse(QStringLiteral("цена не может быть отрицательной."));
+            continue;
+        }
+        p.price = *value;
+        bool tooLong = false;
+        for (const char* column : {"Company", "Item", "Currency", "Source"}) {
+            const int width = t.column(QLatin1String(column))->width;
+            if (at(row, column).size() > width) {
+                refuse(QStringLiteral("значение поля \"%1\" длиннее %2 символов.")
+                           .arg(QLatin1String(column))
+                           .arg(width));
+                tooLong = true;
+                break;
+            }
+        }
+        if (tooLong)
+            continue;
+        const QString date = at(row, "PriceDate").trimmed();
+        if (!date.isEmpty() && !QDate::fromString(date, Qt::ISODate).isValid()) {
+            refuse(QStringLiteral("\"%1\" - недопустимая дата поля \"PriceDate\" (нужна дата "
+                                  "вида 2024-03-31).")
+                       .arg(date));
+            continue;
+        }
+        const QString life = at(row, "Life").trimmed();
+        const std::optional<double> years = parseNumber(life);
+        if (!life.isEmpty() && (!years || *years <= 0)) {
+            refuse(QStringLiteral("\"%1\" - недопустимое значение поля \"Life\": срок службы - "
+                                  "положительное число лет или пусто.")
+                       .arg(life));
+            continue;
+        }
+        const auto [it, fresh] = seen.emplace(std::pair{p.kind, p.key}, line);
+        if (!fresh) {
+            refuse(QStringLiteral("цена позиции \"%1\" уже была в файле (строка %2).")
+                       .arg((p.key.company + QLatin1Char(' ') + p.key.item).trimmed())
+                       .arg(it->second));
+            continue;
+        }
+        p.currency = textOrNull(at(row, "Currency").trimmed());
+        p.date = textOrNull(date);
+        p.source = textOrNull(at(row, "Source").trimmed());
+        p.life = years && !life.isEmpty() ? QVariant(*years) : QVariant();
+        lines.push_back(std::move(p));
+    }
+    if (!file.error().isEmpty())
+        refusals << file.error();
+    return lines;
+}
+
+// Writes the checked price lines once the catalog's rows are in: each must name an item the
+// catalog has. Without a file (nullopt), a replaced catalog's prices of items it no longer has
+// go.
+void importPrices(Store& store, const CatalogDef& def,
+                  const std::optional<std::vector<PriceLine>>& lines, ImportMode mode,
+                  CatalogImportReport& report) {
+    const QStringList kinds = catalogPriceKinds(def);
+    if (!lines) {
+        if (mode == ImportMode::Replace)
+            for (const QString& kind : kinds)
+                dropOrphanPrices(store, *findPricedItems(kind));
+        return;
+    }
+    std::map<QString, std::set<PriceItemKey>> catalog;
+    for (const QString& kind : kinds)
+        catalog[kind] = priceItemKeys(store, *findPricedItems(kind));
+    for (const PriceLine& p : *lines)
+        if (!catalog[p.kind].contains(p.key))
+            report.refusals
+                << shownName(kPriceTable) +
+                       QStringLiteral(", строка %1: в справочнике нет позиции \"%2\".")
+                           .arg(p.line)
+                           .arg((p.key.company + QLatin1Char(' ') + p.key.item).trimmed());
+    if (!report.ok())
+        return;
+    if (mode == ImportMode::Replace) {
+        QVariantList binds;
+        for (const QString& k : kinds)
+            binds << k;
+        store.exec(QStringLiteral("DELETE FROM price WHERE Kind IN (%1)")
+                       .arg(placeholders(int(kinds.size()))),
+                   binds);
+    }
+    for (const PriceLine& p : *lines) {
+        store.exec(QStringLiteral("DELETE FROM price WHERE ") + kPriceKeyIs,
+                   {p.kind, p.key.company, p.key.item});
+        store.exec(
+            QStringLiteral("INSERT INTO price (%1) VALUES (?, IFNULL(?, ''), ?, ?, ?, ?, ?, "
+                           "?)")
+                .arg(kPriceFileColumns.join(QLatin1Char(','))),
+            {p.kind, p.key.company, p.key.item, p.price, p.currency, p.date, p.source, p.life});
+        ++report.imported;
     }
 }
 
@@ -351,6 +556,10 @@ CatalogImportReport importCatalog(TDataModule1& dm, const CatalogDef& def, const
         if (!file.error().isEmpty())
             early.refusals << file.error();
     }
+    std::optional<std::vector<PriceLine>> prices;
+    const QStringList kinds = catalogPriceKinds(def);
+    if (!kinds.isEmpty() && QFileInfo(fileOf(folder, kPriceTable)).isFile())
+        prices = readPriceFile(fileOf(folder, kPriceTable), kinds, early.refusals);
     if (!early.ok())
         return early;
 
@@ -382,6 +591,8 @@ CatalogImportReport importCatalog(TDataModule1& dm, const CatalogDef& def, const
                     break;
             report = importer.report;
         }
+        if (report.ok())
+            importPrices(store, def, prices, mode, report);
         if (report.ok() && !scheduleTables.isEmpty())
             deriveFigures(store, scheduleTables);
         if (report.ok())

@@ -17,8 +17,19 @@ namespace ses {
 class TDataModule1;
 class Store;
 
-// Writes every table of the catalog into folder as <table>.csv. Throws DbError naming the file
-// that could not be written.
+// The prices of the catalog's items (the kinds catalogPriceKinds names) travel as one more file
+// of the folder, price.csv, with these columns. An import replacing the catalog replaces those
+// kinds' prices with the file's, an add adds or replaces them item by item; a folder without the
+// file (exported before prices were kept) leaves the prices as they are, but for those of items a
+// replaced catalog no longer has. A price of an item the catalog lacks is refused.
+inline const QString kPriceTable = QStringLiteral("price");
+inline const QStringList kPriceFileColumns = {
+    QStringLiteral("Kind"),   QStringLiteral("Company"),  QStringLiteral("Item"),
+    QStringLiteral("Price"),  QStringLiteral("Currency"), QStringLiteral("PriceDate"),
+    QStringLiteral("Source"), QStringLiteral("Life")};
+
+// Writes every table of the catalog into folder as <table>.csv, and its prices as price.csv. Throws
+// DbError naming the file that could not be written.
 void exportCatalog(TDataModule1& dm, const CatalogDef& def, const QString& folder);
 
 struct CatalogImportReport {

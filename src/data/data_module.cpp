@@ -1,5 +1,7 @@
 #include "data/data_module.h"
 
+#include "data/catalog_prices.h"
+
 #include "lib/months.h"
 #include "lib/numbers.h"
 #include "lib/tilt.h"
@@ -10,6 +12,7 @@
 #include <QDir>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace ses {
@@ -33,6 +36,75 @@ const QString kQ = QStringLiteral("\"");
 
 QString quotedValue(View& v, const QString& column) {
     return kQ + v[column].asString() + kQ;
+}
+
+// The catalog's prices follow its items: an item renamed (or its maker renamed) takes its price
+// to the new name in the save of the row, and a deleted item's price goes with it, unless another
+// row of the catalog still has that name (batteries of one maker under two technologies, fuses
+// sharing a holder).
+void installPriceRules(TDataModule1& dm) {
+    Store& store = dm.store();
+    QStringList makers;
+    for (const PricedItems& items : pricedItems()) {
+        View& v = dm.tbl(items.table);
+        v.setPostInTransaction(true);
+        auto before = std::make_shared<std::optional<PriceItemKey>>();
+        chain(v.beforePost, [&store, items, before](View& w) {
+            *before = w.state() == ViewState::Edit ? priceItemKey(store, items, w.currentKey())
+                                                   : std::nullopt;
+        });
+        chain(v.afterPost, [&store, items, before](View& w) {
+            const std::optional<PriceItemKey> old = std::exchange(*before, std::nullopt);
+            if (!old)
+                return;
+            if (const auto now = priceItemKey(store, items, w.currentKey()))
+                followPrice(store, items, *old, *now);
+            else if (!priceItemKeys(store, items).contains(*old))
+                store.exec(QStringLiteral("DELETE FROM price WHERE ") + kPriceKeyIs,
+                           {items.kind, old->company, old->item});
+        });
+        chain(v.beforeDelete, [&store, items](View& w) {
+            const std::optional<PriceItemKey> key = priceItemKey(store, items, w.currentKey());
+            if (key && !priceItemKeys(store, items, w.currentKey()).contains(*key))
+                store.exec(QStringLiteral("DELETE FROM price WHERE ") + kPriceKeyIs,
+                           {items.kind, key->company, key->item});
+        });
+        if (!items.makerTable.isEmpty() && !makers.contains(items.makerTable))
+            makers << items.makerTable;
+    }
+    for (const QString& table : makers) {
+        View& v = dm.tbl(table);
+        v.setPostInTransaction(true);
+        auto before = std::make_shared<QVariant>();
+        chain(v.beforePost, [&store, table, before](View& w) {
+            *before = QVariant();
+            if (w.state() != ViewState::Edit)
+                return;
+            QSqlQuery q = store.select(
+                QStringLiteral("SELECT IFNULL(Company, '') FROM \"%1\" WHERE Kod = ?").arg(table),
+                {w.currentKey()});
+            if (q.next())
+                *before = q.value(0).toString();
+        });
+        chain(v.afterPost, [&store, table, before](View& w) {
+            const QVariant old = std::exchange(*before, QVariant());
+            const QString now = w[QStringLiteral("Company")].asString();
+            if (old.isNull() || old.toString() == now)
+                return;
+            for (const PricedItems& items : pricedItems()) {
+                if (items.makerTable != table)
+                    continue;
+                QStringList priced;
+                QSqlQuery q = store.select(
+                    QStringLiteral("SELECT Item FROM price WHERE Kind = ? AND Company = ?"),
+                    {items.kind, old.toString()});
+                while (q.next())
+                    priced << q.value(0).toString();
+                for (const QString& item : priced)
+                    followPrice(store, items, {old.toString(), item}, {now, item});
+            }
+        });
+    }
 }
 
 } // namespace
@@ -961,6 +1033,7 @@ void TDataModule1::installRules() {
                                       "\"Т2, час.\"."));
         });
     }
+    installPriceRules(*this);
 }
 
 } // namespace ses

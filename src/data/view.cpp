@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QTime>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
 namespace ses {
@@ -748,11 +749,17 @@ bool View::post() {
         return true;
     if (!runBefore(beforePost))
         return false;
+    std::optional<Transaction> tr;
+    if (m_postInTransaction && m_store)
+        tr.emplace(*m_store);
     try {
         checkWidths();
         checkRanges();
         writeRow();
     } catch (const DbError& e) {
+        // A refused row wrote nothing: its transaction closes without reading every view again.
+        if (tr && e.isRowRefusal())
+            tr->commit();
         if (onPostError && onPostError(*this, e) == ErrorAction::Abort)
             return false;
         throw;
@@ -790,6 +797,8 @@ bool View::post() {
     setCurrent(pos);
     if (afterPost)
         afterPost(*this);
+    if (tr)
+        tr->commit();
     return true;
 }
 

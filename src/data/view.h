@@ -123,6 +123,10 @@ public:
     // posted. It reads nothing when opened or when its master moves. A bulk load writes through
     // it with every rule of the table without the rows written piling up in memory.
     void setStreaming(bool on);
+    // The row's write and its after-post rule in one transaction, for a rule that keeps rows of
+    // other tables in step with the row (a price following its renamed catalog item): both are
+    // saved or neither is.
+    void setPostInTransaction(bool on) { m_postInTransaction = on; }
     // Puts a streaming view (and its masters, first) on the row with key kod, read alone; true
     // when it stands there (at once when it already does), false when there is no such row.
     bool seekKey(const QVariant& kod);
@@ -177,6 +181,7 @@ private:
     Store* m_store;
     bool m_stale = false;
     bool m_streaming = false;
+    bool m_postInTransaction = false;
     const TableDef* m_def;
     QString m_index;
     std::vector<int> m_order; // column positions of the order; -1 = rowid

@@ -69,6 +69,7 @@ std::vector<CatalogDesc> makeDescs() {
                  {QStringLiteral("+"), QStringLiteral("-")},
                  0},
             };
+            g.prices = {{QStringLiteral("inverter"), QStringLiteral("Цена")}};
             d.grids.push_back(std::move(g));
         }
         d.note = {
@@ -87,6 +88,8 @@ std::vector<CatalogDesc> makeDescs() {
             QStringLiteral("КПД, о.е. - коэффициент полезного действия инвертора, о.е."),
             QStringLiteral(
                 "Вкл. - включение инвертора для использования (\"+\" - да, \"-\" - нет)."),
+            QStringLiteral("Цена - цена инвертора с валютой; "
+                           "кнопка \"Цена...\" или двойной щелчок по цене."),
         };
         d.copyHint = QStringLiteral("Копирование записи с данными инвертора");
         d.pasteHint = QStringLiteral("Вставка записи с данными инвертора");
@@ -168,6 +171,7 @@ std::vector<CatalogDesc> makeDescs() {
                  {QStringLiteral("+"), QStringLiteral("-")},
                  0},
             };
+            g.prices = {{QStringLiteral("battery"), QStringLiteral("Цена")}};
             d.grids.push_back(std::move(g));
         }
         d.note = {
@@ -191,6 +195,8 @@ std::vector<CatalogDesc> makeDescs() {
             QStringLiteral("Н, мм - высота аккумулятора, мм."),
             QStringLiteral(
                 "Вкл. - включение аккумулятора для использования (\"+\" - да, \"-\" - нет)."),
+            QStringLiteral("Цена - цена аккумулятора с валютой; "
+                           "кнопка \"Цена...\" или двойной щелчок по цене."),
         };
         d.copyHint = QStringLiteral("Копирование записи с данными аккумулятора");
         d.pasteHint = QStringLiteral("Вставка записи с данными аккумулятора");
@@ -263,6 +269,7 @@ std::vector<CatalogDesc> makeDescs() {
                  {QStringLiteral("+"), QStringLiteral("-")},
                  0},
             };
+            g.prices = {{QStringLiteral("panel"), QStringLiteral("Цена")}};
             d.grids.push_back(std::move(g));
         }
         d.note = {
@@ -288,6 +295,8 @@ std::vector<CatalogDesc> makeDescs() {
             QStringLiteral("КПД, % - коэффициент полезного действия (эффективность) СП, %."),
             QStringLiteral(
                 "Вкл. - включение отдельной СП для использования (\"+\" - да, \"-\" - нет)."),
+            QStringLiteral("Цена - цена СП с валютой; "
+                           "кнопка \"Цена...\" или двойной щелчок по цене."),
         };
         d.copyHint = QStringLiteral("Копирование записи с данными солнечной панели");
         d.pasteHint = QStringLiteral("Вставка записи  с данными солнечной панели");
@@ -347,6 +356,7 @@ std::vector<CatalogDesc> makeDescs() {
                  {QStringLiteral("+"), QStringLiteral("-")},
                  0},
             };
+            g.prices = {{QStringLiteral("controller"), QStringLiteral("Цена")}};
             d.grids.push_back(std::move(g));
         }
         {
@@ -428,6 +438,8 @@ std::vector<CatalogDesc> makeDescs() {
             QStringLiteral("----- Таблица \"Типы АБ\""),
             QStringLiteral("Тип АБ - тип (технология изготовления) подключаемой АБ."),
             QStringLiteral("Uзар., В - напряжение ускоренного заряда АБ, В."),
+            QStringLiteral("Цена - цена контроллера с валютой; "
+                           "кнопка \"Цена...\" или двойной щелчок по цене."),
         };
         d.copyHint = QStringLiteral("Копирование записи  с данными контроллера заряда");
         d.pasteHint = QStringLiteral("Вставка записи с данными контроллера заряда");
@@ -466,6 +478,7 @@ std::vector<CatalogDesc> makeDescs() {
                  0},
                 {QStringLiteral("Ro"), QStringLiteral("рo, Ом м"), ListKind::None, {}, 0},
             };
+            g.prices = {{QStringLiteral("cable"), QStringLiteral("Цена 1 м жилы")}};
             d.grids.push_back(std::move(g));
         }
         d.note = {
@@ -480,6 +493,8 @@ std::vector<CatalogDesc> makeDescs() {
             QStringLiteral(
                 "Ток 0 А - для этого сечения и способа прокладки в табл. 1.3.4 ПУЭ стоит "
                 "прочерк: при таком способе прокладки сечение не выбирается."),
+            QStringLiteral("Цена 1 м жилы - цена метра одной жилы этого сечения; "
+                           "кнопка \"Цена...\" или двойной щелчок по цене."),
         };
         descs.push_back(std::move(d));
     }
@@ -613,6 +628,7 @@ std::vector<CatalogDesc> makeDescs() {
                  {QStringLiteral("+"), QStringLiteral("-")},
                  0},
             };
+            g.prices = {{QStringLiteral("breaker"), QStringLiteral("Цена")}};
             d.grids.push_back(std::move(g));
         }
         {
@@ -655,6 +671,8 @@ std::vector<CatalogDesc> makeDescs() {
             QStringLiteral("Uсэс, В - напряжение солнечной электростанции, В."),
             QStringLiteral("Рном., Вт - номинальная мощность подключаемого инвертора, Вт."),
             QStringLiteral("Рпик., Вт - пиковая мощность подключаемого инвертора, Вт."),
+            QStringLiteral("Цена - цена автомата с валютой; "
+                           "кнопка \"Цена...\" или двойной щелчок по цене."),
         };
         d.copyHint = QStringLiteral("Копирование записи с данными автоматического выключателя");
         d.pasteHint = QStringLiteral("Вставка записи с данными автоматического выключателя");
@@ -725,6 +743,8 @@ std::vector<CatalogDesc> makeDescs() {
                  {QStringLiteral("+"), QStringLiteral("-")},
                  0},
             };
+            g.prices = {{QStringLiteral("fuse"), QStringLiteral("Цена")},
+                        {QStringLiteral("holder"), QStringLiteral("Цена держателя")}};
             d.grids.push_back(std::move(g));
         }
         {
@@ -765,6 +785,8 @@ std::vector<CatalogDesc> makeDescs() {
             QStringLiteral("----- Таблица \"Параметры инверторов\""),
             QStringLiteral("Uсэс, В - напряжение солнечной электростанции, В."),
             QStringLiteral("Рном., Вт - номиальная мощность подключаемого инверторра, Вт."),
+            QStringLiteral("Цена, Цена держателя - цены предохранителя и держателя; "
+                           "кнопка \"Цена...\" или двойной щелчок по цене."),
         };
         d.copyHint = QStringLiteral("Копирование записи с данными предохранителя");
         d.pasteHint = QStringLiteral("Вставка записи с данными предохранителя");
@@ -793,11 +815,14 @@ std::vector<CatalogDesc> makeDescs() {
                  0},
                 {QStringLiteral("Idop"), QStringLiteral("Iдоп., А"), ListKind::None, {}, 0},
             };
+            g.prices = {{QStringLiteral("jumper"), QStringLiteral("Цена 1 м жилы")}};
             d.grids.push_back(std::move(g));
         }
         d.note = {
             QStringLiteral("S, мм2 - сечение жилы перемычки, мм2."),
             QStringLiteral("Iдоп., А - длительно допустимый ток перемычки, А."),
+            QStringLiteral("Цена 1 м жилы - цена метра жилы перемычки этого сечения; "
+                           "кнопка \"Цена...\" или двойной щелчок по цене."),
         };
         descs.push_back(std::move(d));
     }
@@ -815,6 +840,7 @@ std::vector<CatalogDesc> makeDescs() {
                 {QStringLiteral("Tip"), QStringLiteral("Тип"), ListKind::None, {}, 0},
                 {QStringLiteral("I"), QStringLiteral("Iдоп., А"), ListKind::None, {}, 0},
             };
+            g.prices = {{QStringLiteral("connector"), QStringLiteral("Цена")}};
             d.grids.push_back(std::move(g));
         }
         {
@@ -828,11 +854,14 @@ std::vector<CatalogDesc> makeDescs() {
                 {QStringLiteral("Tip"), QStringLiteral("Тип"), ListKind::None, {}, 0},
                 {QStringLiteral("I"), QStringLiteral("Iдоп., А"), ListKind::None, {}, 0},
             };
+            g.prices = {{QStringLiteral("splitter"), QStringLiteral("Цена")}};
             d.grids.push_back(std::move(g));
         }
         d.note = {
             QStringLiteral("Тип - тип коннектора."),
             QStringLiteral("Iдоп., А - допустимый ток коннектора, А."),
+            QStringLiteral("Цена - цена коннектора с валютой; "
+                           "кнопка \"Цена...\" или двойной щелчок по цене."),
         };
         d.independentGrids = true;
         descs.push_back(std::move(d));

@@ -25,6 +25,14 @@ struct ColumnDesc {
     int width = 0; // the least width in pixels; 0: fitted to the texts
 };
 
+// A column of the catalog's prices shown after a grid's own columns: the price of the row's item
+// of that kind (price.Kind) with its currency, read-only; "Цена..." or a double click on it edits
+// the price.
+struct PriceColumnDesc {
+    QString kind;
+    QString title;
+};
+
 struct GridDesc {
     QString table;
     QString heading;    // bold, over the grid
@@ -36,6 +44,7 @@ struct GridDesc {
     int visibleRows = 10; // rows shown without scrolling
     int minWidth = 0;
     std::vector<ColumnDesc> columns;
+    std::vector<PriceColumnDesc> prices = {};
 };
 
 struct CatalogDesc {

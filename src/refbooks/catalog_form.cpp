@@ -2,10 +2,13 @@
 
 #include "refbooks/temp_ab_form.h"
 
+#include "data/catalog_prices.h"
 #include "data/data_module.h"
 #include "lib/file_read.h"
 #include "refbooks/climate_dialogs.h"
+#include "refbooks/price_dialog.h"
 #include "refbooks/weather_form.h"
+#include "reports/price_store.h"
 #include "solar/region_import.h"
 #include "solar/station_set.h"
 #include "widgets/bound_grid.h"
@@ -16,6 +19,7 @@
 #include "widgets/record_bar.h"
 #include "widgets/windows.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -79,21 +83,32 @@ int gridWidth(BoundGrid* grid) {
     return width;
 }
 
-// The grid's columns; a text first column (the name) takes the width the others leave.
-std::vector<GridColumn> gridColumns(View& view, const GridDesc& g) {
-    std::vector<GridColumn> columns;
-    for (const ColumnDesc& c : g.columns)
-        columns.push_back({c.field, c.title, false, c.width});
-    if (!columns.empty() && view.table().column(columns[0].field)->type == ColType::Text)
-        columns[0].stretch = true;
-    return columns;
-}
-
 ChoiceKeys keysOf(ListKind kind) {
     return kind == ListKind::ChoiceTypedOnly ? ChoiceKeys::CharactersOnly : ChoiceKeys::Strict;
 }
 
 } // namespace
+
+// The grid's columns, then its price columns; a text first column (the name) takes the width the
+// others leave.
+std::vector<GridColumn> TCatalogForm::columnsOf(View& view, const GridDesc& g) {
+    std::vector<GridColumn> columns;
+    for (const ColumnDesc& c : g.columns)
+        columns.push_back({c.field, c.title, false, c.width});
+    if (!columns.empty() && view.table().column(columns[0].field)->type == ColType::Text)
+        columns[0].stretch = true;
+    // A price column is as wide as a price of six figures from the start: one written later
+    // shows whole without moving the window's grids.
+    const int priceWidth =
+        fontMetrics().horizontalAdvance(priceCellText({999999.99, kDefaultCurrency, {}, {}, {}})) +
+        12;
+    for (const PriceColumnDesc& p : g.prices) {
+        GridColumn c{QString(), p.title, true, priceWidth};
+        c.computed = [this, kind = p.kind](int row) { return priceText(kind, row); };
+        columns.push_back(std::move(c));
+    }
+    return columns;
+}
 
 TCatalogForm::TCatalogForm(TDataModule1& dm, Prompter& prompter, const QString& className,
                            QWidget* parent)
@@ -152,15 +167,31 @@ TCatalogForm::TCatalogForm(TDataModule1& dm, Prompter& prompter, const QString& 
         catalogCsvButtons(this, m_dm, m_prompter, className, [this] { return saveEdits(); });
     m_export = csv[0];
     m_import = csv[1];
-    const DialogButtons buttons = makeDialogButtons(this, info,
-                                                    {.ok = QStringLiteral("OK"),
-                                                     .cancel = QStringLiteral("Закрыть"),
-                                                     .commands = {m_export, m_import}});
+    std::vector<QPushButton*> commands{m_export, m_import};
+    for (const GridDesc& g : m_desc.grids)
+        if (!g.prices.empty() && !m_priceButton) {
+            m_priceButton = new QPushButton(QStringLiteral("Цена..."), this);
+            m_priceButton->setObjectName(QStringLiteral("price"));
+            m_priceButton->setToolTip(
+                QStringLiteral("Цена текущей позиции справочника (также двойной щелчок по цене)"));
+            connect(m_priceButton, &QPushButton::clicked, this, [this] { editPrice(); });
+            commands.insert(commands.begin(), m_priceButton);
+        }
+    if (m_priceButton)
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            for (BoundGrid* g : m_grids)
+                if (now && (g == now || g->isAncestorOf(now)))
+                    m_lastGrid = g;
+        });
+    const DialogButtons buttons = makeDialogButtons(
+        this, info,
+        {.ok = QStringLiteral("OK"), .cancel = QStringLiteral("Закрыть"), .commands = commands});
     m_ok = buttons.ok;
     m_close = buttons.cancel;
     m_buttonRow = buttons.layout;
     // Enter in a grid cell must not close the window.
-    for (QPushButton* b : {buttons.ok, buttons.cancel, buttons.help, m_export, m_import})
+    for (QPushButton* b :
+         {buttons.ok, buttons.cancel, buttons.help, m_export, m_import, m_priceButton})
         if (b) {
             b->setDefault(false);
             b->setAutoDefault(false);
@@ -178,7 +209,7 @@ TCatalogForm::~TCatalogForm() {
 
 int TCatalogForm::widthOf(const GridDesc& g) {
     // The width a grid of that description takes alone: a probe grid over the same view.
-    BoundGrid probe(m_dm.tbl(g.table), gridColumns(m_dm.tbl(g.table), g));
+    BoundGrid probe(m_dm.tbl(g.table), columnsOf(m_dm.tbl(g.table), g));
     QLabel heading(g.heading);
     QFont f = heading.font();
     f.setBold(true);
@@ -193,7 +224,15 @@ void TCatalogForm::buildGrids(QGridLayout* layout, int& bands) {
     const CatalogDef* def = findCatalog(m_desc.className);
     for (const GridDesc& g : m_desc.grids) {
         View& view = m_dm.tbl(g.table);
-        auto* grid = new BoundGrid(view, gridColumns(view, g), this);
+        // The prices shown are read again when the rows change (an item renamed takes its price
+        // along), before the grid over the view shows the rows.
+        if (std::any_of(m_desc.grids.begin(), m_desc.grids.end(),
+                        [](const GridDesc& d) { return !d.prices.empty(); }))
+            m_listeners.emplace_back(&view, view.addListener([this](View&, View::Change c) {
+                if (c == View::Change::Data)
+                    pricesChanged();
+            }));
+        auto* grid = new BoundGrid(view, columnsOf(view, g), this);
         grid->setObjectName(g.table);
         grid->setPrompter(&m_prompter);
         for (int i = 0; i < int(g.columns.size()); ++i) {
@@ -202,6 +241,14 @@ void TCatalogForm::buildGrids(QGridLayout* layout, int& bands) {
                 makeOpenListColumn(grid, i, c.values);
             else if (c.list != ListKind::None)
                 makeChoiceColumn(grid, i, c.values, keysOf(c.list));
+        }
+        if (!g.prices.empty()) {
+            const int own = int(g.columns.size());
+            connect(grid, &QAbstractItemView::doubleClicked, this,
+                    [this, &g, own](const QModelIndex& index) {
+                        if (index.column() >= own)
+                            editPrice(g.prices.at(index.column() - own).kind);
+                    });
         }
         Navigator* nav = recordBar(grid, m_prompter, this);
         nav->setObjectName(g.table + QStringLiteral("Bar"));
@@ -264,6 +311,124 @@ void TCatalogForm::buildGrids(QGridLayout* layout, int& bands) {
         m_grids.push_back(grid);
         m_navigators.push_back(nav);
     }
+}
+
+const GridDesc* TCatalogForm::descOf(const BoundGrid* grid) const {
+    for (size_t i = 0; i < m_grids.size(); ++i)
+        if (m_grids[i] == grid)
+            return &m_desc.grids[i];
+    return nullptr;
+}
+
+void TCatalogForm::pricesChanged() {
+    m_pricesStale = true;
+    for (size_t i = 0; i < m_grids.size(); ++i)
+        if (!m_desc.grids[i].prices.empty())
+            m_grids[i]->viewModel()->refreshComputed();
+}
+
+std::optional<PriceKey> TCatalogForm::priceKey(const QString& kind, int row) {
+    const PricedItems* items = findPricedItems(kind);
+    const std::optional<SpecKind> specKind = priceKindFromCode(kind);
+    if (!items || !specKind)
+        return std::nullopt;
+    View& v = m_dm.tbl(items->table);
+    if (row < 0)
+        row = v.recNo();
+    if (row < 0 || row >= v.recordCount())
+        return std::nullopt;
+    const QString item = priceItemText(v.valueAt(row, v.table().columnIndex(items->column)));
+    if (item.isEmpty())
+        return std::nullopt;
+    QString company;
+    if (!items->makerTable.isEmpty()) {
+        View& makers = m_dm.tbl(items->makerTable);
+        if (makers.recNo() < 0)
+            return std::nullopt;
+        company =
+            makers.valueAt(makers.recNo(), makers.table().columnIndex(QStringLiteral("Company")))
+                .toString();
+    }
+    return PriceKey{*specKind, company, item};
+}
+
+QString TCatalogForm::priceText(const QString& kind, int row) {
+    if (m_pricesStale) {
+        m_pricesStale = false;
+        try {
+            m_prices = readPriceBook(m_dm).catalog;
+        } catch (const DbError&) {
+            m_prices.clear(); // painting tells nothing; the next write or read will
+        }
+    }
+    const std::optional<PriceKey> key = priceKey(kind, row);
+    if (!key)
+        return {};
+    const auto it = m_prices.find(*key);
+    return it == m_prices.end() ? QString() : priceCellText(it->second);
+}
+
+QString TCatalogForm::priceKindAtCursor() const {
+    const GridDesc* g = descOf(m_lastGrid);
+    const BoundGrid* grid = m_lastGrid;
+    if (!g || g->prices.empty()) {
+        g = nullptr;
+        for (size_t i = 0; i < m_grids.size() && !g; ++i)
+            if (!m_desc.grids[i].prices.empty()) {
+                g = &m_desc.grids[i];
+                grid = m_grids[i];
+            }
+    }
+    if (!g)
+        return {};
+    // A grid of two prices (a fuse and its holder): the one of the column the cursor is in.
+    const int column = grid->currentIndex().column();
+    const int own = int(g->columns.size());
+    if (column >= own && column - own < int(g->prices.size()))
+        return g->prices[column - own].kind;
+    if (column >= 0 && column < own)
+        for (const PriceColumnDesc& p : g->prices)
+            if (findPricedItems(p.kind)->column == g->columns[column].field)
+                return p.kind;
+    return g->prices.front().kind;
+}
+
+std::unique_ptr<TPriceForm> TCatalogForm::priceForm(const QString& kind) {
+    if (!saveEdits())
+        return nullptr;
+    const QString k = kind.isEmpty() ? priceKindAtCursor() : kind;
+    const PricedItems* items = findPricedItems(k);
+    if (!items || !grid(items->table))
+        return nullptr;
+    const GridDesc* g = descOf(grid(items->table));
+    const QString heading = headingOf(items->table);
+    if (m_dm.tbl(items->table).isEmpty()) {
+        m_prompter.error(
+            QStringLiteral("В таблице \"%1\" нет записей: задать цену не для чего.").arg(heading));
+        return nullptr;
+    }
+    const std::optional<PriceKey> key = priceKey(k);
+    if (!key) {
+        QString column = items->column;
+        for (const ColumnDesc& c : g->columns)
+            if (c.field == items->column)
+                column = c.title;
+        m_prompter.error(QStringLiteral("В текущей записи таблицы \"%1\" не заполнено поле "
+                                        "\"%2\": задать цену не для чего.")
+                             .arg(heading, column));
+        return nullptr;
+    }
+    return std::make_unique<TPriceForm>(m_dm, m_prompter, *key,
+                                        windowInfo(m_desc.className).helpTopic, this);
+}
+
+bool TCatalogForm::editPrice(const QString& kind) {
+    const std::unique_ptr<TPriceForm> form = priceForm(kind);
+    if (!form)
+        return false;
+    const bool written = form->exec() == QDialog::Accepted;
+    pricesChanged();
+    return written;
 }
 
 BoundGrid* TCatalogForm::grid(const QString& table) const {

@@ -4,14 +4,18 @@
 // the rows of its master's current row), the note that explains every column, "Закрыть",
 // "Справка..." and F1. Equipment catalogs also copy a record with its detail rows and paste it
 // under the highlighted master, in one transaction. Closing saves the rows still being edited;
-// a refused row keeps the window open on it.
+// a refused row keeps the window open on it. The equipment catalogs show each item's price
+// beside the catalog's own columns ("Цена...", or a double click on the price, edits it).
 
 #include "data/catalog_copy.h"
 #include "data/catalog_csv.h"
 #include "refbooks/catalog_desc.h"
+#include "reports/pricing.h"
+#include "widgets/view_model.h"
 
 #include <QDialog>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -29,6 +33,7 @@ class BoundGrid;
 class Navigator;
 class Prompter;
 class TDataModule1;
+class TPriceForm;
 class View;
 
 class TCatalogForm : public QDialog {
@@ -68,6 +73,22 @@ public:
     // the refused lines listed by file and line.
     bool importCsv(const QString& folder, ImportMode mode);
 
+    // The prices (catalogs with a price column). "Цена..." (null for a catalog without prices).
+    QPushButton* priceButton() const { return m_priceButton; }
+    // The key of the price of that kind of a row of its grid (-1: the current row); nullopt when
+    // the row names no item (no row, a fuse without a holder).
+    std::optional<PriceKey> priceKey(const QString& kind, int row = -1);
+    // The price column's text of a row: "12 500,00 руб.", empty without a price.
+    QString priceText(const QString& kind, int row);
+    // The dialog of the current item's price of that kind (empty: the kind of the grid and column
+    // the user works in), once the rows being edited are saved; null, after a message, when
+    // there is nothing to price. The caller runs it, then calls pricesChanged().
+    std::unique_ptr<TPriceForm> priceForm(const QString& kind = {});
+    // "Цена...": runs that dialog; true when a price was written or removed.
+    bool editPrice(const QString& kind = {});
+    // The prices shown are read again.
+    void pricesChanged();
+
     // Saves every row still being edited, details first. False (the refused grid focused) when
     // the data refuse one.
     bool saveEdits();
@@ -91,6 +112,9 @@ private:
     int widthOf(const GridDesc& g);
     void updateCopyButtons();
     QString headingOf(const QString& table) const;
+    std::vector<GridColumn> columnsOf(View& view, const GridDesc& g);
+    const GridDesc* descOf(const BoundGrid* grid) const;
+    QString priceKindAtCursor() const;
 
     const CatalogDesc& m_desc;
     std::vector<BoundGrid*> m_grids;
@@ -104,6 +128,10 @@ private:
     QHBoxLayout* m_buttonRow = nullptr;
     std::optional<CopiedRecord> m_buffer;
     std::vector<std::pair<View*, int>> m_listeners;
+    QPushButton* m_priceButton = nullptr;
+    BoundGrid* m_lastGrid = nullptr; // the grid the user worked in last
+    std::map<PriceKey, PriceEntry> m_prices;
+    bool m_pricesStale = true;
 };
 
 // The editors by their class names, for the window table and the tests.

@@ -1,5 +1,6 @@
 #include "reports/price_store.h"
 
+#include "data/catalog_prices.h"
 #include "data/data_module.h"
 #include "data/optional_number.h"
 #include "data/store.h"
@@ -62,9 +63,7 @@ PriceBook readPriceBook(TDataModule1& dm, qint64 variantKey) {
 
 std::optional<PriceEntry> catalogPrice(TDataModule1& dm, const PriceKey& key) {
     std::map<PriceKey, PriceEntry> found;
-    readInto(dm,
-             QStringLiteral("SELECT %1 FROM price WHERE Kind = ? AND Company = ? AND Item = ?")
-                 .arg(kColumns),
+    readInto(dm, QStringLiteral("SELECT %1 FROM price WHERE %2").arg(kColumns, kPriceKeyIs),
              keyBinds(key), found);
     if (found.empty())
         return std::nullopt;
@@ -75,15 +74,15 @@ void setCatalogPrice(TDataModule1& dm, const PriceKey& key,
                      const std::optional<PriceEntry>& entry) {
     Store& store = dm.store();
     Transaction tr(store);
-    store.exec(QStringLiteral("DELETE FROM price WHERE Kind = ? AND Company = ? AND Item = ?"),
-               keyBinds(key));
+    store.exec(QStringLiteral("DELETE FROM price WHERE ") + kPriceKeyIs, keyBinds(key));
     if (entry) {
         QVariantList binds = keyBinds(key);
         binds << entry->price << orNull(entry->currency) << orNull(entry->date)
               << orNull(entry->source) << orNull(entry->life);
-        store.exec(
-            QStringLiteral("INSERT INTO price (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?)").arg(kColumns),
-            binds);
+        store.exec(QStringLiteral("INSERT INTO price (%1) VALUES (?, IFNULL(?, ''), ?, ?, ?, ?, ?, "
+                                  "?)")
+                       .arg(kColumns),
+                   binds);
     }
     tr.commit();
 }
@@ -94,15 +93,14 @@ void setVariantPrice(TDataModule1& dm, qint64 variantKey, const PriceKey& key,
     Transaction tr(store);
     QVariantList where{variantKey};
     where += keyBinds(key);
-    store.exec(QStringLiteral("DELETE FROM proj_price WHERE Kod0 = ? AND Kind = ? AND "
-                              "Company = ? AND Item = ?"),
-               where);
+    store.exec(QStringLiteral("DELETE FROM proj_price WHERE Kod0 = ? AND ") + kPriceKeyIs, where);
     if (entry) {
         QVariantList binds = where;
         binds << entry->price << orNull(entry->currency) << orNull(entry->date)
               << orNull(entry->source) << orNull(entry->life);
         store.exec(
-            QStringLiteral("INSERT INTO proj_price (Kod0, %1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
+            QStringLiteral(
+                "INSERT INTO proj_price (Kod0, %1) VALUES (?, ?, IFNULL(?, ''), ?, ?, ?, ?, ?, ?)")
                 .arg(kColumns),
             binds);
     }

@@ -27,7 +27,7 @@ QString displayText(const ColumnDef& column, const QVariant& value) {
 ViewTableModel::ViewTableModel(View& view, std::vector<GridColumn> columns, QObject* parent)
     : QAbstractTableModel(parent), m_view(view), m_columns(std::move(columns)) {
     for (const GridColumn& c : m_columns)
-        m_fields.push_back(m_view.field(c.field).index());
+        m_fields.push_back(c.computed ? -1 : m_view.field(c.field).index());
     m_rowCount = modelRowCount();
     m_listener = m_view.addListener([this](View&, View::Change c) { viewChanged(c); });
 }
@@ -37,7 +37,18 @@ ViewTableModel::~ViewTableModel() {
 }
 
 const ColumnDef& ViewTableModel::columnDef(int column) const {
-    return m_view.table().columns[m_fields.at(column)];
+    // A computed column reads as a calculated number: never edited, aligned to the right.
+    static const ColumnDef computed{QString(), ColType::Number, 0, true};
+    const int field = m_fields.at(column);
+    return field < 0 ? computed : m_view.table().columns[field];
+}
+
+void ViewTableModel::refreshComputed() {
+    if (m_rowCount == 0)
+        return;
+    for (int c = 0; c < int(m_columns.size()); ++c)
+        if (m_fields[c] < 0)
+            emit dataChanged(index(0, c), index(m_rowCount - 1, c));
 }
 
 int ViewTableModel::modelRowCount() const {
@@ -70,6 +81,8 @@ int ViewTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QString ViewTableModel::text(int row, int column) const {
+    if (m_fields[column] < 0)
+        return row < m_view.recordCount() ? m_columns[column].computed(row) : QString();
     // The row being edited or inserted shows what has been typed so far.
     if (m_view.isEditing() && row == currentRow())
         return m_view.field(m_fields[column]).asString();

@@ -7,6 +7,8 @@
 
 #include <QAbstractTableModel>
 
+#include <functional>
+
 #include <vector>
 
 namespace ses {
@@ -14,11 +16,15 @@ namespace ses {
 class Prompter;
 
 struct GridColumn {
-    QString field; // column of the view
+    QString field; // column of the view; empty for a column of computed texts
     QString title;
     bool readOnly = true;
     int width = 0;        // pixels, the least width; the column widens to its contents and title
     bool stretch = false; // the name column: takes the width the others leave
+    // A column shown beside the view's own (a catalog item's price): the text of a row of the
+    // view, read-only and right-aligned. Asked again when the rows change or the window says so
+    // (ViewTableModel::refreshComputed).
+    std::function<QString(int row)> computed = {};
 };
 
 // A value as the grids show it: numbers in the shortest form with the decimal comma, logical
@@ -47,6 +53,8 @@ public:
     bool isEditable(int column) const;
     // A column that the window opens or closes for editing while it is shown.
     void setColumnReadOnly(int column, bool readOnly);
+    // The computed columns' texts changed (a price written): every row shows them anew.
+    void refreshComputed();
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -66,7 +74,7 @@ private:
 
     View& m_view;
     std::vector<GridColumn> m_columns;
-    std::vector<int> m_fields; // view field index of each column
+    std::vector<int> m_fields; // view field index of each column; -1 for a computed one
     int m_listener = 0;
     int m_rowCount = 0;
     bool m_readOnly = false;

@@ -72,6 +72,8 @@ const std::vector<WindowInfo>& windowTable() {
         {QStringLiteral("TSprKForm"),
          QStringLiteral("Справочник коэффициентов падения производительности."), 18},
         {QStringLiteral("TsPrForm"), QStringLiteral("Справочник предохранителей."), 8},
+        // Opened from a catalog editor, whose help page it shows.
+        {QStringLiteral("TPriceForm"), QStringLiteral("Цена позиции справочника."), -1},
         {QStringLiteral("TsRazdGrF"), QStringLiteral("Сохранение суточного графика."), 66},
         {QStringLiteral("TsTempABF"), QStringLiteral("Справочник температур эксплуатации АБ."), 87},
         {QStringLiteral("TsSunPanF"), QStringLiteral("Справочник солнечных панелей."), 3},

@@ -1335,6 +1335,7 @@ TEST(ScreenTour, WritesAPictureOfEveryWindow) {
                              "TMasterVarForm-4",
                              "TEqualMasForm",
                              "TParamFrm",
+                             "TPriceForm",
                              "TsTempABF",
                              "TsTempABF-2",
                              "TVarForm-1",

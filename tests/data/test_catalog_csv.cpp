@@ -4,13 +4,17 @@
 #include "fixture.h"
 
 #include "data/catalog_csv.h"
+#include "data/catalog_prices.h"
+#include "data/csv.h"
 #include "load/book_figures.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 
+#include <iterator>
 #include <map>
+#include <set>
 
 using namespace ses;
 using namespace ses::test;
@@ -191,6 +195,172 @@ TEST_F(CatalogCsvTest, AMissingFileRefusesTheWholeImport) {
     EXPECT_GT(store->count("mc_y"), 0);
 }
 
+// The catalog's prices: every row of price, Kod left out, in key order.
+class CatalogPriceCsvTest : public CatalogCsvTest {
+protected:
+    QStringList prices() {
+        QStringList rows;
+        QSqlQuery q = store->select("SELECT Kind, Company, Item, Price, Currency, PriceDate, "
+                                    "Source, Life FROM price ORDER BY Kod");
+        while (q.next()) {
+            QStringList values;
+            for (int c = 0; c < 8; ++c) {
+                values << (q.isNull(c) ? "<null>" : q.value(c).toString());
+            }
+            rows << values.join('|');
+        }
+        return rows;
+    }
+    // The key of the first row of the kind's catalog, as its price is found.
+    PriceItemKey firstItem(const char* kind, int skip = 0) {
+        const std::set<PriceItemKey> keys = priceItemKeys(*store, *findPricedItems(kind));
+        auto it = keys.begin();
+        std::advance(it, skip);
+        return *it;
+    }
+    void price(const char* kind, const PriceItemKey& key, double price, const QVariant& date = {},
+               const QVariant& life = {}) {
+        store->exec("INSERT INTO price (Kind, Company, Item, Price, Currency, PriceDate, Source, "
+                    "Life) VALUES (?, ?, ?, ?, 'руб.', ?, 'прайс, 2024', ?)",
+                    {kind, key.company, key.item, price, date, life});
+    }
+};
+
+TEST_F(CatalogPriceCsvTest, PricesComeBackRowForRowWithTheirCatalog) {
+    for (const char* name : {"TsPrForm", "TsKabelFm", "TsMCForm"}) {
+        SCOPED_TRACE(name);
+        const CatalogDef& def = *findCatalog(name);
+        store->exec("DELETE FROM price");
+        for (const QString& kind : catalogPriceKinds(def)) {
+            const QByteArray k = kind.toLatin1();
+            price(k, firstItem(k), 1250.5, "2024-03-31", 12);
+            price(k, firstItem(k, 1), 0.1);
+        }
+        // Another catalog's price stays out of the file and as it is.
+        price("inverter", firstItem("inverter"), 30000);
+        const QStringList before = prices();
+        exportCatalog(*dm, def, folder());
+        QFile file(folder() + "/price.csv");
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readLine().trimmed(),
+                  "Kind,Company,Item,Price,Currency,PriceDate,Source,Life");
+        file.close();
+        store->exec("UPDATE price SET Price = 1");
+        const auto report =
+            importCatalog(*dm, def, folder(), ImportMode::Replace, buildBookFigures);
+        ASSERT_TRUE(report.ok()) << report.refusals.join('\n').toStdString();
+        QStringList after = prices();
+        // The other catalog's price kept its row (and the 1 it was given).
+        ASSERT_EQ(after.size(), before.size());
+        EXPECT_TRUE(after.first().startsWith("inverter|"));
+        after.removeFirst();
+        QStringList expected = before;
+        expected.removeLast();
+        EXPECT_EQ(after, expected);
+    }
+}
+
+TEST_F(CatalogPriceCsvTest, AFolderWithoutPricesImportsAndLeavesThemAlone) {
+    const CatalogDef& def = *findCatalog("TsMCForm");
+    exportCatalog(*dm, def, folder());
+    ASSERT_TRUE(QFile::remove(folder() + "/price.csv"));
+    price("connector", firstItem("connector"), 100);
+    price("splitter", firstItem("splitter"), 200);
+    const QStringList before = prices();
+    auto report = importCatalog(*dm, def, folder(), ImportMode::Replace, buildBookFigures);
+    ASSERT_TRUE(report.ok()) << report.refusals.join('\n').toStdString();
+    EXPECT_EQ(prices(), before);
+    // A replaced catalog that lost an item loses that item's price, and only that.
+    write("mc_y", "Kod,Tip,I\n1,Новый,30\n");
+    report = importCatalog(*dm, def, folder(), ImportMode::Replace, buildBookFigures);
+    ASSERT_TRUE(report.ok()) << report.refusals.join('\n').toStdString();
+    EXPECT_EQ(prices(), QStringList{before.first()});
+}
+
+TEST_F(CatalogPriceCsvTest, AReplaceTakesTheFilesPricesAnAddMergesThemByItem) {
+    const CatalogDef& def = *findCatalog("TsMCForm");
+    const PriceItemKey a = firstItem("connector"), b = firstItem("connector", 1);
+    price("connector", a, 100);
+    price("connector", b, 200);
+    const QString tip = firstItem("splitter").item;
+    // Tables that add one new connector; prices of it, of a and of a splitter.
+    write("mc", "Kod,Tip,I\n1,КЛ-новый,25\n");
+    write("mc_y", "Kod,Tip,I\n");
+    write("price", "Kind,Company,Item,Price,Currency\nconnector,,КЛ-новый,55,руб.\n"
+                   "connector,," +
+                       csvField(a.item) + ",150,руб.\nsplitter,," + csvField(tip) + ",70,EUR\n");
+    auto report = importCatalog(*dm, def, folder(), ImportMode::Add, buildBookFigures);
+    ASSERT_TRUE(report.ok()) << report.refusals.join('\n').toStdString();
+    EXPECT_EQ(report.imported, 4);
+    QStringList got = prices();
+    got.sort();
+    QStringList expected = {"connector||" + a.item + "|150|руб.|<null>|<null>|<null>",
+                            "connector||" + b.item + "|200|руб.|<null>|прайс, 2024|<null>",
+                            "connector||КЛ-новый|55|руб.|<null>|<null>|<null>",
+                            "splitter||" + tip + "|70|EUR|<null>|<null>|<null>"};
+    expected.sort();
+    EXPECT_EQ(got, expected);
+
+    // Replace: the file's prices only (b's goes), over the file's items.
+    exportCatalog(*dm, def, folder());
+    write("price", "Kind,Company,Item,Price\nconnector,," + csvField(a.item) + ",90\n");
+    report = importCatalog(*dm, def, folder(), ImportMode::Replace, buildBookFigures);
+    ASSERT_TRUE(report.ok()) << report.refusals.join('\n').toStdString();
+    EXPECT_EQ(prices(), QStringList{"connector||" + a.item + "|90|<null>|<null>|<null>|<null>"});
+}
+
+TEST_F(CatalogPriceCsvTest, AMalformedPriceLineIsRefusedByLineAndNothingChanges) {
+    const CatalogDef& def = *findCatalog("TsInvForm");
+    const PriceItemKey inv = firstItem("inverter");
+    price("inverter", inv, 100);
+    exportCatalog(*dm, def, folder());
+    const QStringList before = prices();
+    const QStringList catalog = content(def);
+    const QString ok = "inverter,\"" + inv.company + "\"," + inv.item;
+    const struct {
+        QString line;
+        QString message;
+    } cases[] = {
+        {"battery,\"" + inv.company + "\"," + inv.item + ",10,,,,",
+         "вид \"battery\" не относится к справочнику (допустимы: inverter)."},
+        {"inverter,\"" + inv.company + "\",,10,,,,",
+         "не указана позиция справочника (поле \"Item\")."},
+        {ok + ",,,,,", "не указана цена (поле \"Price\")."},
+        {ok + ",12a,,,,", "\"12a\" - недопустимое значение поля \"Price\"."},
+        {ok + ",-1,,,,", "цена не может быть отрицательной."},
+        {ok + ",10,доллары США,,,", "значение поля \"Currency\" длиннее 10 символов."},
+        {ok + ",10,,31.03.2024,,",
+         "\"31.03.2024\" - недопустимая дата поля \"PriceDate\" (нужна дата вида 2024-03-31)."},
+        {ok + ",10,,,,0",
+         "\"0\" - недопустимое значение поля \"Life\": срок службы - положительное число лет "
+         "или пусто."},
+        {"inverter,\"" + inv.company + "\",Нет такого,10,,,,",
+         "в справочнике нет позиции \"" + inv.company + " Нет такого\"."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        write("price", "Kind,Company,Item,Price,Currency,PriceDate,Source,Life\n" + ok +
+                           ",50,,,,\n" + c.line + "\n");
+        const auto report =
+            importCatalog(*dm, def, folder(), ImportMode::Replace, buildBookFigures);
+        ASSERT_EQ(report.refusals.size(), 1) << report.refusals.join('\n').toStdString();
+        EXPECT_EQ(report.refusals[0], "price.csv, строка 3: " + c.message);
+        EXPECT_EQ(prices(), before);
+        EXPECT_EQ(content(def), catalog);
+    }
+    // The same item twice, and a column the table lacks.
+    write("price", "Kind,Company,Item,Price\n" + ok + ",1\n" + ok + ",2\n");
+    auto report = importCatalog(*dm, def, folder(), ImportMode::Replace, buildBookFigures);
+    ASSERT_EQ(report.refusals.size(), 1);
+    EXPECT_EQ(report.refusals[0], "price.csv, строка 3: цена позиции \"" + inv.company + " " +
+                                      inv.item + "\" уже была в файле (строка 2).");
+    write("price", "Kind,Item,Cost\n");
+    report = importCatalog(*dm, def, folder(), ImportMode::Replace, buildBookFigures);
+    EXPECT_EQ(report.refusals, QStringList({"price.csv: нет поля \"Cost\" в таблице \"price\".",
+                                            "price.csv: нет столбца \"Price\"."}));
+    EXPECT_EQ(prices(), before);
+}
+
 } // namespace
 
 namespace {
@@ -207,6 +377,7 @@ TEST_F(CatalogCsvTest, TheDataToolMovesACatalogByItsWindowClass) {
     store.reset();
     EXPECT_EQ(run({"export-catalog", dir(), "TsPrForm", folder()}).first, 0);
     EXPECT_TRUE(QFile::exists(folder() + "/Pr2.csv"));
+    EXPECT_TRUE(QFile::exists(folder() + "/price.csv"));
     EXPECT_EQ(run({"import-catalog", dir(), "TsPrForm", folder(), "--replace"}).first, 0);
     // An add meets the fuse types already there: refused by file and line, nothing written.
     const auto [code, err] = run({"import-catalog", dir(), "TsPrForm", folder()});

@@ -1,0 +1,153 @@
+#include "data/catalog_prices.h"
+
+#include "data/schema.h"
+#include "data/store.h"
+#include "lib/numbers.h"
+
+#include <QSqlQuery>
+
+namespace ses {
+
+namespace {
+
+QString quoted(const QString& name) {
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+// SELECT <maker>, <item>, <key> FROM the item table joined up to its maker table.
+QString keySelect(const PricedItems& items) {
+    QString from = quoted(items.table) + QStringLiteral(" t0");
+    QString maker = QStringLiteral("''");
+    if (!items.makerTable.isEmpty()) {
+        const TableDef* t = findTable(items.table);
+        int level = 0;
+        while (t && t->hasMaster()) {
+            ++level;
+            from += QStringLiteral(" JOIN %1 t%2 ON t%2.\"Kod\" = t%3.\"Kod0\"")
+                        .arg(quoted(t->master))
+                        .arg(level)
+                        .arg(level - 1);
+            if (t->master == items.makerTable)
+                break;
+            t = findTable(t->master);
+        }
+        maker = QStringLiteral("t%1.\"Company\"").arg(level);
+    }
+    return QStringLiteral("SELECT %1, t0.%2, t0.\"Kod\" FROM %3")
+        .arg(maker, quoted(items.column), from);
+}
+
+const QString kPriceColumns =
+    QStringLiteral("Kind, Company, Item, Price, Currency, PriceDate, Source, Life");
+
+} // namespace
+
+const std::vector<PricedItems>& pricedItems() {
+    static const std::vector<PricedItems> list = {
+        {QStringLiteral("inverter"), QStringLiteral("Invert1"), QStringLiteral("Name"),
+         QStringLiteral("Invert0")},
+        {QStringLiteral("battery"), QStringLiteral("akb2"), QStringLiteral("Name"),
+         QStringLiteral("akb0")},
+        {QStringLiteral("panel"), QStringLiteral("SunPanel1"), QStringLiteral("Tip"),
+         QStringLiteral("SunPanel0")},
+        {QStringLiteral("controller"), QStringLiteral("Controller1"), QStringLiteral("Tip"),
+         QStringLiteral("Controller0")},
+        {QStringLiteral("breaker"), QStringLiteral("AV1"), QStringLiteral("Name"),
+         QStringLiteral("AV0")},
+        {QStringLiteral("fuse"), QStringLiteral("Pr1"), QStringLiteral("Name"),
+         QStringLiteral("Pr0")},
+        {QStringLiteral("holder"), QStringLiteral("Pr1"), QStringLiteral("NameDerzh"),
+         QStringLiteral("Pr0")},
+        {QStringLiteral("cable"), QStringLiteral("kl"), QStringLiteral("Sech"), QString()},
+        {QStringLiteral("jumper"), QStringLiteral("perem"), QStringLiteral("Sech"), QString()},
+        {QStringLiteral("connector"), QStringLiteral("mc"), QStringLiteral("Tip"), QString()},
+        {QStringLiteral("splitter"), QStringLiteral("mc_y"), QStringLiteral("Tip"), QString()},
+    };
+    return list;
+}
+
+const PricedItems* findPricedItems(const QString& kind) {
+    for (const PricedItems& p : pricedItems())
+        if (p.kind == kind)
+            return &p;
+    return nullptr;
+}
+
+QStringList catalogPriceKinds(const CatalogDef& def) {
+    QStringList kinds;
+    for (const PricedItems& p : pricedItems())
+        if (def.tables.contains(p.table))
+            kinds << p.kind;
+    return kinds;
+}
+
+QString priceItemText(const QVariant& value) {
+    if (value.isNull())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return numberToText(value.toDouble());
+    default:
+        return value.toString();
+    }
+}
+
+std::optional<PriceItemKey> priceItemKey(Store& store, const PricedItems& items,
+                                         const QVariant& kod) {
+    QSqlQuery q = store.select(keySelect(items) + QStringLiteral(" WHERE t0.\"Kod\" = ?"), {kod});
+    if (!q.next())
+        return std::nullopt;
+    PriceItemKey key{q.value(0).toString(), priceItemText(q.value(1))};
+    if (key.item.isEmpty())
+        return std::nullopt;
+    return key;
+}
+
+std::set<PriceItemKey> priceItemKeys(Store& store, const PricedItems& items,
+                                     const QVariant& except) {
+    std::set<PriceItemKey> keys;
+    QSqlQuery q = store.select(keySelect(items));
+    while (q.next()) {
+        if (!except.isNull() && q.value(2).toLongLong() == except.toLongLong())
+            continue;
+        PriceItemKey key{q.value(0).toString(), priceItemText(q.value(1))};
+        if (!key.item.isEmpty())
+            keys.insert(std::move(key));
+    }
+    return keys;
+}
+
+void followPrice(Store& store, const PricedItems& items, const PriceItemKey& from,
+                 const PriceItemKey& to) {
+    if (from == to)
+        return;
+    store.exec(QStringLiteral("INSERT OR IGNORE INTO price (%1) SELECT Kind, IFNULL(?, ''), ?, "
+                              "Price, Currency, PriceDate, Source, Life FROM price WHERE %2")
+                   .arg(kPriceColumns, kPriceKeyIs),
+               {to.company, to.item, items.kind, from.company, from.item});
+    if (!priceItemKeys(store, items).contains(from))
+        store.exec(QStringLiteral("DELETE FROM price WHERE ") + kPriceKeyIs,
+                   {items.kind, from.company, from.item});
+}
+
+void dropOrphanPrices(Store& store, const PricedItems& items, const QVariant& except) {
+    const std::set<PriceItemKey> keys = priceItemKeys(store, items, except);
+    std::vector<PriceItemKey> gone;
+    QSqlQuery q = store.select(QStringLiteral("SELECT Company, Item FROM price WHERE Kind = ?"),
+                               {items.kind});
+    while (q.next()) {
+        PriceItemKey key{q.value(0).toString(), q.value(1).toString()};
+        if (!keys.contains(key))
+            gone.push_back(std::move(key));
+    }
+    for (const PriceItemKey& key : gone)
+        store.exec(QStringLiteral("DELETE FROM price WHERE ") + kPriceKeyIs,
+                   {items.kind, key.company, key.item});
+}
+
+} // namespace ses
