@@ -2,6 +2,7 @@
 // cost of a kW*h from the simulation of the demo's weather station against its hand formula, the
 // battery's float life when the station cannot be simulated, and the data tool's "cost".
 
+#include "../app/house_design.h"
 #include "../data/fixture.h"
 #include "../data/tool_run.h"
 
@@ -12,6 +13,7 @@
 #include "simulation/conversion.h"
 
 #include <cmath>
+#include <cstdio>
 
 using namespace ses;
 using namespace ses::test;
@@ -105,7 +107,8 @@ TEST(CostStore, TheCostOfAKilowattHourServedIsTheTotalOverTheDiscountedEnergy) {
     Example e;
     ASSERT_NO_FATAL_FAILURE(e.build());
     TDataModule1& dm = *e.dm;
-    // Unpriced, the cost is refused in words.
+    // Unpriced (the demo's example prices taken away), the cost is refused in words.
+    e.store->exec(QStringLiteral("DELETE FROM price"));
     EXPECT_TRUE(costRefusal(variantCost(dm, kStation, 0)).contains("ни у одной позиции"));
 
     priceList(dm, kStation);
@@ -239,4 +242,67 @@ TEST(CostStore, DataToolPrintsTheTotalsAndRefusesInWords) {
     r = tool({"cost", dir, "--variant", "2"});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains("прежней версией программы")) << r.err.toStdString();
+}
+
+// The worked example with its example prices and the year-round house near Yekaterinburg, whose
+// user types the prices its list adds to the example's: every row priced, each battery bought
+// again at the end of the life its simulation gives, and the cost of a kW*h the total over the
+// discounted energy served.
+TEST(CostStore, WorkedExampleAndHouseAreCostedOverTheirLife) {
+    ensureApp();
+    QTemporaryDir tmp;
+    const QString dir = tmp.path() + "/Data";
+    ASSERT_TRUE(createDataDirectoryWithExample(dir));
+    const std::unique_ptr<Store> store = Store::open(dir);
+    RecordingPrompter prompter;
+    TDataModule1 dm(*store, prompter);
+    Shell shell(dm, prompter);
+    ASSERT_NO_FATAL_FAILURE(houseLoads(dm, shell));
+    ASSERT_NO_FATAL_FAILURE(houseEquipment(dm));
+    const qint64 house = dm.tblProj1()[QStringLiteral("Kod")].asInteger();
+
+    // The house's items the example has no price for, typed in as its user would.
+    const struct {
+        SpecKind kind;
+        double price;
+    } typed[] = {
+        {SpecKind::Inverter, 52000}, {SpecKind::Battery, 24500}, {SpecKind::Controller, 14500},
+        {SpecKind::Breaker, 1900},   {SpecKind::Fuse, 350},      {SpecKind::Holder, 600},
+        {SpecKind::Cable, 450},      {SpecKind::Connector, 520}, {SpecKind::Splitter, 1200},
+        {SpecKind::Jumper, 650},     {SpecKind::Panel, 13500}};
+    for (const PricedRow& r : priceVariant(dm, house).rows) {
+        if (r.priced())
+            continue;
+        ASSERT_TRUE(r.key) << r.row.designation.toStdString();
+        for (const auto& t : typed)
+            if (t.kind == r.row.kind) {
+                setCatalogPrice(dm, *r.key,
+                                PriceEntry{t.price, kDefaultCurrency, {}, {}, std::nullopt});
+            }
+    }
+
+    for (const qint64 kod : {qint64(1), qint64(2), house}) {
+        const VariantCost c = variantCost(dm, kod);
+        SCOPED_TRACE(c.variant.toStdString());
+        ASSERT_TRUE(c.simulationProblem.isEmpty()) << c.simulationProblem.toStdString();
+        EXPECT_TRUE(c.pricing.total.complete()) << totalText(c.pricing.total).toStdString();
+        ASSERT_TRUE(c.batteryLife && c.servedKwhPerYear && c.life.costPerKwh);
+        for (const ItemCost& i : c.life.items)
+            if (i.item.name.startsWith(specKindName(SpecKind::Battery))) {
+                EXPECT_EQ(i.replacements, replacementYears(*c.batteryLife, 20));
+            }
+        EXPECT_NEAR(*c.life.costPerKwh, c.life.total / (*c.servedKwhPerYear * annuityFactor(5, 20)),
+                    1e-9);
+        if (qEnvironmentVariableIsSet("SES_PRINT_COSTS"))
+            std::printf("%s: initial %.2f, replacements %d (PV %.2f), maintenance %.2f, "
+                        "residual %.2f, LCC %.2f, battery life %.1f, served %.1f kWh/yr, "
+                        "%.2f per kWh\n",
+                        c.variant.toUtf8().constData(), c.life.initial, c.life.replacementCount(),
+                        c.life.replacementsPv, c.life.maintenancePv, c.life.residualPv,
+                        c.life.total, *c.batteryLife, *c.servedKwhPerYear, *c.life.costPerKwh);
+        if (qEnvironmentVariableIsSet("SES_PRINT_COSTS"))
+            for (const ItemCost& i : c.life.items)
+                for (int y : i.replacements)
+                    std::printf("  %s in year %d\n", i.item.name.toUtf8().constData(), y);
+    }
 }
