@@ -18,7 +18,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -199,14 +198,11 @@ void TComParVarF::addCosts(std::vector<ComparedVariant>& chosen) {
     int missing = 0;
     for (const ComparedVariant& v : chosen)
         missing += m_costs.count(v.key) ? 0 : 1;
-    std::unique_ptr<QProgressDialog> progress;
+    std::unique_ptr<WorkProgress> progress;
     if (missing > 0) {
-        progress = std::make_unique<QProgressDialog>(
-            QStringLiteral("Расчет стоимости вариантов (моделирование работы станций)..."),
-            QStringLiteral("Отмена"), 0, missing, this);
-        progress->setWindowTitle(windowTitle());
-        progress->setWindowModality(Qt::WindowModal);
-        progress->setMinimumDuration(500);
+        progress = std::make_unique<WorkProgress>(
+            QStringLiteral("Расчет стоимости вариантов (моделирование работы станций)..."), this);
+        progress->setMaximum(missing);
     }
     int done = 0;
     for (ComparedVariant& v : chosen) {

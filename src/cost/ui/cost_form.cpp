@@ -33,18 +33,6 @@ namespace {
 // The report's picture, pixels of 1/96 inch: about the text width of a portrait page.
 constexpr QSize kReportFlows{640, 330};
 
-QTableWidget* makeTable(const QString& name, QWidget* parent) {
-    auto* t = new QTableWidget(parent);
-    t->setObjectName(name);
-    t->verticalHeader()->hide();
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->setSelectionMode(QAbstractItemView::NoSelection);
-    t->setFocusPolicy(Qt::NoFocus);
-    t->verticalHeader()->setDefaultSectionSize(t->fontMetrics().height() + 4);
-    t->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    return t;
-}
-
 QLabel* wrapped(const QString& name, QWidget* parent) {
     auto* l = new QLabel(parent);
     l->setObjectName(name);
@@ -105,9 +93,9 @@ TCostForm::TCostForm(TDataModule1& dm, Prompter& prompter, QWidget* parent)
 
     // (a) The positions, the totals and the figures used.
     auto* costPage = new QWidget(m_pages);
-    m_positions = makeTable(QStringLiteral("positions"), costPage);
-    m_totals = makeTable(QStringLiteral("totals"), costPage);
-    m_params = makeTable(QStringLiteral("params"), costPage);
+    m_positions = makeResultTable(QStringLiteral("positions"), costPage);
+    m_totals = makeResultTable(QStringLiteral("totals"), costPage);
+    m_params = makeResultTable(QStringLiteral("params"), costPage);
     for (QTableWidget* t : {m_totals, m_params}) {
         t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -126,7 +114,7 @@ TCostForm::TCostForm(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     auto* flowPage = new QWidget(m_pages);
     m_flows = new PicturePane(flowPage);
     m_flows->setObjectName(QStringLiteral("flows"));
-    m_yearTable = makeTable(QStringLiteral("years"), flowPage);
+    m_yearTable = makeResultTable(QStringLiteral("years"), flowPage);
     auto* flowLayout = new QHBoxLayout(flowPage);
     flowLayout->addWidget(m_flows, 1);
     flowLayout->addWidget(m_yearTable);
@@ -152,14 +140,9 @@ bool TCostForm::load() {
     m_readProblem.clear();
     // The simulation of many weather years shows its progress and may be stopped: the years done
     // by then give the battery's life and the energy served.
-    QProgressDialog progress(QStringLiteral("Моделирование работы станции для расчета "
-                                            "стоимости..."),
-                             QStringLiteral("Отмена"), 0, 1, this);
-    progress.setWindowTitle(windowTitle());
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
+    WorkProgress progress(QStringLiteral("Моделирование работы станции для расчета "
+                                         "стоимости..."),
+                          this);
     {
         WaitCursor wait;
         try {

@@ -38,18 +38,6 @@ constexpr QSize kReportFlow{640, 330};
 constexpr QSize kReportWeek{640, 420};
 constexpr QSize kReportHistogram{480, 240};
 
-QTableWidget* makeTable(const QString& name, QWidget* parent) {
-    auto* t = new QTableWidget(parent);
-    t->setObjectName(name);
-    t->verticalHeader()->hide();
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->setSelectionMode(QAbstractItemView::NoSelection);
-    t->setFocusPolicy(Qt::NoFocus);
-    t->verticalHeader()->setDefaultSectionSize(t->fontMetrics().height() + 4);
-    t->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    return t;
-}
-
 QLabel* wrapped(QWidget* parent, const QString& name = QString()) {
     auto* l = new QLabel(parent);
     l->setWordWrap(true);
@@ -86,6 +74,18 @@ QString wrapTitle(const QString& title, int width) {
 }
 
 // rows[0] are the titles (wrapped); figures right-aligned.
+QTableWidget* makeResultTable(const QString& name, QWidget* parent) {
+    auto* t = new QTableWidget(parent);
+    t->setObjectName(name);
+    t->verticalHeader()->hide();
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setSelectionMode(QAbstractItemView::NoSelection);
+    t->setFocusPolicy(Qt::NoFocus);
+    t->verticalHeader()->setDefaultSectionSize(t->fontMetrics().height() + 4);
+    t->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    return t;
+}
+
 void fillTable(QTableWidget* t, const std::vector<QStringList>& rows) {
     t->clear();
     if (rows.empty()) {
@@ -170,10 +170,10 @@ TSimulationForm::TSimulationForm(TDataModule1& dm, Prompter& prompter, QWidget* 
     m_summary->setObjectName(QStringLiteral("summary"));
     m_summary->setReadOnly(true);
     m_summary->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    m_months = makeTable(QStringLiteral("months"), summaryPage);
+    m_months = makeResultTable(QStringLiteral("months"), summaryPage);
     m_months->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_monthsCaption = caption(QString(), summaryPage);
-    m_yearsTable = makeTable(QStringLiteral("years"), summaryPage);
+    m_yearsTable = makeResultTable(QStringLiteral("years"), summaryPage);
     auto* summaryLeft = new QVBoxLayout;
     summaryLeft->addWidget(caption(QStringLiteral("Итоги моделирования:"), summaryPage));
     summaryLeft->addWidget(m_summary, 1);
@@ -231,7 +231,7 @@ TSimulationForm::TSimulationForm(TDataModule1& dm, Prompter& prompter, QWidget* 
     m_flowNote = wrapped(flowPage, QStringLiteral("flowNote"));
     m_flowPicture = new PicturePane(flowPage);
     m_flowPicture->setObjectName(QStringLiteral("flowPicture"));
-    m_flow = makeTable(QStringLiteral("flow"), flowPage);
+    m_flow = makeResultTable(QStringLiteral("flow"), flowPage);
     m_flow->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* flowBody = new QHBoxLayout;
     flowBody->addWidget(m_flowPicture, 1);
@@ -290,13 +290,7 @@ bool TSimulationForm::load() {
     const qint64 kod = v.isEmpty() ? -1 : v.currentKey().toLongLong();
     // A long run (steps of 10 minutes, many years) shows its progress and may be stopped; the
     // years done by then are shown.
-    QProgressDialog progress(QStringLiteral("Моделирование работы станции..."),
-                             QStringLiteral("Отмена"), 0, 1, this);
-    progress.setWindowTitle(windowTitle());
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
+    WorkProgress progress(QStringLiteral("Моделирование работы станции..."), this);
     bool stopped = false;
     sim::SimulationRun run;
     {

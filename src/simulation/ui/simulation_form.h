@@ -28,6 +28,8 @@ namespace ses {
 QString wrapTitle(const QString& title, int width = 12);
 // A table of rows[0] as its titles (wrapped) and the rest as its rows, figures right-aligned.
 void fillTable(QTableWidget* t, const std::vector<QStringList>& rows);
+// A read-only table of results: no selection, no row numbers, titles centred.
+QTableWidget* makeResultTable(const QString& name, QWidget* parent);
 
 class Prompter;
 class ReportWriter;

@@ -92,13 +92,7 @@ TSizingForm::TSizingForm(TDataModule1& dm, Prompter& prompter, QWidget* parent)
 }
 
 bool TSizingForm::load() {
-    QProgressDialog progress(QStringLiteral("Подбор станции по надежности..."),
-                             QStringLiteral("Отмена"), 0, 1, this);
-    progress.setWindowTitle(windowTitle());
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
+    WorkProgress progress(QStringLiteral("Подбор станции по надежности..."), this);
     {
         WaitCursor wait;
         try {
