@@ -1,5 +1,6 @@
 #include "data/catalog_prices.h"
 
+#include "data/optional_number.h"
 #include "data/schema.h"
 #include "data/store.h"
 #include "lib/numbers.h"
@@ -82,19 +83,7 @@ QStringList catalogPriceKinds(const CatalogDef& def) {
 }
 
 QString priceItemText(const QVariant& value) {
-    if (value.isNull())
-        return {};
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return numberToText(value.toDouble());
-    default:
-        return value.toString();
-    }
+    return storedText(value);
 }
 
 std::optional<PriceItemKey> priceItemKey(Store& store, const PricedItems& items,
