@@ -53,10 +53,10 @@ PriceBook readPriceBook(TDataModule1& dm, qint64 variantKey) {
     readInto(dm, QStringLiteral("SELECT %1 FROM price ORDER BY Kod").arg(kColumns), {},
              book.catalog);
     if (variantKey > 0)
-        readInto(dm,
-                 QStringLiteral("SELECT %1 FROM proj_price WHERE Kod0 = ? ORDER BY Kod")
-                     .arg(kColumns),
-                 {variantKey}, book.variant);
+        readInto(
+            dm,
+            QStringLiteral("SELECT %1 FROM proj_price WHERE Kod0 = ? ORDER BY Kod").arg(kColumns),
+            {variantKey}, book.variant);
     return book;
 }
 
@@ -81,9 +81,9 @@ void setCatalogPrice(TDataModule1& dm, const PriceKey& key,
         QVariantList binds = keyBinds(key);
         binds << entry->price << orNull(entry->currency) << orNull(entry->date)
               << orNull(entry->source) << orNull(entry->life);
-        store.exec(QStringLiteral("INSERT INTO price (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
-                       .arg(kColumns),
-                   binds);
+        store.exec(
+            QStringLiteral("INSERT INTO price (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?)").arg(kColumns),
+            binds);
     }
     tr.commit();
 }
@@ -142,6 +142,33 @@ PriceInput parsePriceText(const QString& text) {
     if (*value < 0)
         return {std::nullopt, QStringLiteral("Цена не может быть отрицательной.")};
     return {value, QString()};
+}
+
+PriceEntryInput checkPriceEntry(const QString& price, const QString& currency,
+                                const QString& source, const QString& life, const QString& date) {
+    const PriceInput p = parsePriceText(price);
+    if (!p.value)
+        return {std::nullopt, p.error};
+    PriceEntry e;
+    e.price = *p.value;
+    e.currency = currency.trimmed().isEmpty() ? kDefaultCurrency : currency.trimmed();
+    if (e.currency.size() > 10)
+        return {std::nullopt, QStringLiteral("Обозначение валюты \"") + e.currency +
+                                  QStringLiteral("\" длиннее 10 символов.")};
+    e.source = source.trimmed();
+    if (e.source.size() > 120)
+        return {std::nullopt,
+                QStringLiteral("Источник цены длиннее 120 символов (%1).").arg(e.source.size())};
+    const QString years = life.trimmed();
+    if (!years.isEmpty()) {
+        const std::optional<double> value = parseNumber(years);
+        if (!value || !(*value > 0))
+            return {std::nullopt, QStringLiteral("Срок службы \"") + years +
+                                      QStringLiteral("\" должен быть числом лет больше нуля.")};
+        e.life = value;
+    }
+    e.date = date;
+    return {e, QString()};
 }
 
 } // namespace ses

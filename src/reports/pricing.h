@@ -38,10 +38,10 @@ struct PriceKey {
 };
 
 struct PriceEntry {
-    double price = 0;    // per priceUnit(kind)
-    QString currency;    // "руб."
-    QString date;        // ISO date the price was taken, or empty
-    QString source;      // where it was taken from
+    double price = 0;           // per priceUnit(kind)
+    QString currency;           // "руб."
+    QString date;               // ISO date the price was taken, or empty
+    QString source;             // where it was taken from
     std::optional<double> life; // service life, years, where stated
 };
 
@@ -77,7 +77,8 @@ struct PricedRow {
     double amount = 0;               // unitPrice x quantity; 0 without a price
     QString currency;
     bool fromVariant = false; // the variant's own price
-    const PriceEntry* entry = nullptr;
+    // The price applied, copied: the rows outlive the book they were priced from.
+    std::optional<PriceEntry> entry;
 
     bool priced() const { return unitPrice.has_value(); }
 };
@@ -86,10 +87,10 @@ std::vector<PricedRow> priceRows(const std::vector<SpecRow>& rows, const PriceBo
                                  const PriceContext& context = {});
 
 struct PriceTotal {
-    double sum = 0;           // over the priced rows of the one currency
-    QString currency;         // the currency of the priced rows; empty when none is priced
-    QStringList currencies;   // every currency met, in the order met
-    QStringList unpriced;     // "Kind: designation" of each row without a price
+    double sum = 0;         // over the priced rows of the one currency
+    QString currency;       // the currency of the priced rows; empty when none is priced
+    QStringList currencies; // every currency met, in the order met
+    QStringList unpriced;   // "Kind: designation" of each row without a price
     int rows = 0;
 
     bool mixed() const { return currencies.size() > 1; }
@@ -104,5 +105,69 @@ QString moneyText(double amount);
 // "Итого: 12 345,60 руб.", "Итого (не полностью: без цены 2 позиции из 14): ...", or the reason
 // there is no total ("Итого не подсчитан: цены в разных валютах (руб., USD).", "Цены не заданы.").
 QString totalText(const PriceTotal& total);
+
+// ---------------------------------------------------------------- the list as shown
+
+// The currency the price columns are headed by: the one currency of the priced rows, the default
+// one when none is priced; empty when they differ, each figure then naming its own.
+QString headingCurrency(const PriceTotal& total);
+// A sum as a price column shows it: "12 345,60", or "12 345,60 USD" under a heading without a
+// currency (or one of another currency).
+QString moneyCell(double amount, const QString& currency, const QString& heading);
+// What a total's line in a table says beside the sum: "" when complete, "без цены: 2 из 14",
+// "разные валюты", "цены не заданы".
+QString totalStatus(const PriceTotal& total);
+
+// A row of the list as shown (one per kind and designation, the makers merged) priced by the
+// rows keyed by maker it merges: their amounts added up, the unit price only when all of them are
+// priced alike.
+struct ShownPrice {
+    std::vector<PriceKey> keys;      // the catalog items it merges, in the order met
+    bool keyless = false;            // one of its rows is no catalog item and cannot be priced
+    int parts = 0;                   // rows keyed by maker it merges
+    int unpriced = 0;                // of them, the rows without a price
+    QStringList unpricedMakers;      // their makers, where named
+    std::optional<double> unitPrice; // per the row's unit, when all parts are priced alike
+    std::optional<double> amount;    // the priced parts' sum; nullopt when none is priced or
+                                     // their currencies differ
+    QString currency;                // of the sum
+    bool fromVariant = false;        // a part is priced by the variant's own price
+    bool unitsDiffer = false;        // priced parts with different unit prices
+    bool currenciesDiffer = false;
+
+    bool priced() const { return parts > 0 && unpriced == 0; }
+    // "нет цены", "нет цены: M8", "цены изготовителей различаются", "цены в разных валютах",
+    // "цена варианта", joined by "; ".
+    QString note() const;
+};
+
+// The price of each of `shown` (the list keyed by designation) from `byMaker` (the same
+// variant's list keyed by maker, priced). The shown amounts add up to totalOf(byMaker).
+std::vector<ShownPrice> priceShownRows(const std::vector<SpecRow>& shown,
+                                       const std::vector<PricedRow>& byMaker);
+
+// The screen table with its prices: the columns of specificationTable, then "Цена за ед., руб.",
+// "Сумма, руб." (the heading currency; without it when the currencies differ) and "Примечание".
+std::vector<QStringList> pricedSpecificationTable(const std::vector<SpecRow>& shown,
+                                                  const std::vector<ShownPrice>& prices,
+                                                  const QString& heading);
+
+// The equipment-list form with "Цена за ед., руб." and "Сумма, руб." before its note, which also
+// says "нет цены" or "цена варианта".
+std::vector<QStringList> pricedEquipmentListTable(const std::vector<PricedRow>& rows,
+                                                  const QString& heading);
+
+// One variant of a comparison: its list as shown, the rows' prices and its total.
+struct ComparedPrices {
+    std::vector<SpecRow> shown;
+    std::vector<ShownPrice> prices;
+    PriceTotal total;
+};
+
+// The comparison with the sums: after each variant's quantity column its "Сумма, руб." column,
+// and a last row "Итого" with each variant's total (its state in the quantity column).
+std::vector<QStringList> pricedComparisonTable(const std::vector<MergedSpecRow>& rows,
+                                               const QStringList& variantNames,
+                                               const std::vector<ComparedPrices>& prices);
 
 } // namespace ses

@@ -957,24 +957,25 @@ TEST(SpecWindows, ListsReadByKeyLeaveTheCurrentVariantAndArray) {
 
     RecordingReportWriter w;
     spec.writeReport(w);
-    ASSERT_EQ(w.summary().size(), 5);
+    ASSERT_EQ(w.summary().size(), 6);
     EXPECT_EQ(w.summary()[1], "title: Спецификация оборудования варианта.\r");
     EXPECT_EQ(w.summary()[3], "text: Вариант расчета: Метеостанция (круглый год)\r\r");
-    EXPECT_EQ(w.blocks().back().rows, spec.shownRows());
+    EXPECT_EQ(w.blocks()[4].rows, spec.shownRows());
+    EXPECT_EQ(w.summary()[5], "text: \rИтог не подсчитан: цены не заданы.\r");
     spec.standardForm()->setChecked(true);
     w.clear();
     spec.writeReport(w);
-    EXPECT_EQ(w.blocks().back().rows.front().size(), 9);
-    EXPECT_EQ(w.blocks().back().rows.at(1).front(), "1");
+    EXPECT_EQ(w.blocks()[4].rows.front().size(), 11);
+    EXPECT_EQ(w.blocks()[4].rows.at(1).front(), "1");
 
     // The comparison: both variants ticked, differing quantities in turquoise; one variant alone
     // has nothing to differ from.
     TComSpecF& cmp = demo.main.specComparison();
     cmp.prepare();
     ASSERT_EQ(cmp.variants()->count(), 2);
-    EXPECT_EQ(cmp.grid()->colCount(), 5);
+    EXPECT_EQ(cmp.grid()->colCount(), 7);
     int turquoise = 0;
-    for (int r = 1; r < cmp.grid()->rowCount(); ++r) {
+    for (int r = 1; r < cmp.grid()->rowCount() - 1; ++r) {
         const bool differs = cmp.rows()[r - 1].differs;
         turquoise += differs;
         EXPECT_EQ(cmp.grid()->cellBackground(3, r), differs ? kTurquoise : QColor(Qt::white));
@@ -982,7 +983,7 @@ TEST(SpecWindows, ListsReadByKeyLeaveTheCurrentVariantAndArray) {
     EXPECT_GT(turquoise, 0);
     cmp.variants()->item(0)->setCheckState(Qt::Unchecked);
     cmp.refresh();
-    EXPECT_EQ(cmp.grid()->colCount(), 4);
+    EXPECT_EQ(cmp.grid()->colCount(), 5);
     EXPECT_EQ(cmp.grid()->cell(3, 0), "Метеостанция (круглый год)");
     for (const MergedSpecRow& r : cmp.rows())
         EXPECT_FALSE(r.differs);
@@ -1038,7 +1039,10 @@ TEST(SpecWindows, CsvReadsBackAsTheShownCellsAndAFailureLeavesNoFile) {
     while (reader.next(record, line))
         back.push_back(record);
     EXPECT_TRUE(reader.error().isEmpty());
-    EXPECT_EQ(back, spec.shownRows());
+    // The shown rows and the total.
+    std::vector<QStringList> shown = spec.shownRows();
+    shown.push_back({"Итого", "", "", "", "", "", "цены не заданы"});
+    EXPECT_EQ(back, shown);
 
     // A folder that does not exist: told, nothing written.
     spec.saveCsv([&](const QString&) { return out.filePath("none/spec.csv"); });
