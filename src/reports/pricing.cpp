@@ -271,11 +271,15 @@ std::vector<QStringList> pricedSpecificationTable(const std::vector<SpecRow>& sh
     std::vector<QStringList> out = specificationTable(shown);
     out.front() << priceTitle(QStringLiteral("Цена за ед."), heading)
                 << priceTitle(QStringLiteral("Сумма"), heading) << QStringLiteral("Примечание");
+    // A list without any price says so once, in its total, not on every row.
+    const bool any = std::any_of(prices.begin(), prices.end(),
+                                 [](const ShownPrice& p) { return p.parts > p.unpriced; });
     for (size_t i = 0; i < shown.size() && i < prices.size(); ++i) {
         const ShownPrice& p = prices[i];
         QStringList& line = out[i + 1];
         line << (p.unitPrice ? moneyCell(*p.unitPrice, p.currency, heading) : QString())
-             << (p.amount ? moneyCell(*p.amount, p.currency, heading) : QString()) << p.note();
+             << (p.amount ? moneyCell(*p.amount, p.currency, heading) : QString())
+             << (any ? p.note() : QString());
     }
     return out;
 }
@@ -294,13 +298,15 @@ std::vector<QStringList> pricedEquipmentListTable(const std::vector<PricedRow>& 
     };
     insert(out.front(), priceTitle(QStringLiteral("Цена за ед."), heading),
            priceTitle(QStringLiteral("Сумма"), heading));
+    const bool any =
+        std::any_of(rows.begin(), rows.end(), [](const PricedRow& r) { return r.priced(); });
     for (size_t i = 0; i < rows.size(); ++i) {
         const PricedRow& r = rows[i];
         QStringList& line = out[i + 1];
         QStringList notes;
         if (!line.back().isEmpty())
             notes << line.back();
-        if (!r.priced())
+        if (!r.priced() && any)
             notes << QStringLiteral("нет цены");
         else if (r.fromVariant)
             notes << QStringLiteral("цена варианта");
@@ -317,9 +323,13 @@ std::vector<QStringList> pricedEquipmentListTable(const std::vector<PricedRow>& 
 std::vector<QStringList> pricedComparisonTable(const std::vector<MergedSpecRow>& rows,
                                                const QStringList& variantNames,
                                                const std::vector<ComparedPrices>& prices) {
-    const std::vector<QStringList> plain = comparisonTable(rows, variantNames);
-    constexpr int kText = 3;
-    const size_t n = prices.size();
+    std::vector<QStringList> out = comparisonTable(rows, variantNames);
+    // Without a price in any of the variants the sums would be empty columns: the quantities are
+    // all there is to compare.
+    const size_t n = std::any_of(prices.begin(), prices.end(),
+                                 [](const ComparedPrices& p) { return p.total.any(); })
+                         ? prices.size()
+                         : 0;
     QStringList headings;
     std::vector<std::map<std::pair<SpecKind, QString>, size_t>> index(n);
     for (size_t v = 0; v < n; ++v) {
@@ -329,22 +339,21 @@ std::vector<QStringList> pricedComparisonTable(const std::vector<MergedSpecRow>&
                 std::make_pair(prices[v].shown[i].kind, prices[v].shown[i].designation), i);
     }
 
-    std::vector<QStringList> out;
-    out.reserve(plain.size() + 1);
-    for (size_t r = 0; r < plain.size(); ++r) {
-        const QStringList& from = plain[r];
-        QStringList line = from.mid(0, kText);
+    // The sums after all the quantities, each headed by its variant and currency.
+    for (size_t v = 0; v < n; ++v) {
+        const QString name = v < size_t(variantNames.size()) ? variantNames[int(v)] : QString();
+        out.front() << name + QStringLiteral(", ") +
+                           (headings[int(v)].isEmpty() ? QStringLiteral("сумма")
+                                                       : headings[int(v)]);
+    }
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const MergedSpecRow& m = rows[r];
         for (size_t v = 0; v < n; ++v) {
-            const int col = kText + int(v);
-            line << (col < from.size() ? from[col] : QString());
-            if (r == 0) {
-                line << priceTitle(QStringLiteral("Сумма"), headings[int(v)]);
-                continue;
-            }
-            const MergedSpecRow& m = rows[r - 1];
             QString sum;
             const auto found = index[v].find({m.kind, m.designation});
-            if (found != index[v].end() && found->second < prices[v].prices.size()) {
+            // A variant without any price says so in its total only.
+            if (prices[v].total.any() && found != index[v].end() &&
+                found->second < prices[v].prices.size()) {
                 const ShownPrice& p = prices[v].prices[found->second];
                 if (p.currenciesDiffer)
                     sum = QStringLiteral("разные валюты");
@@ -356,17 +365,17 @@ std::vector<QStringList> pricedComparisonTable(const std::vector<MergedSpecRow>&
                         sum += QStringLiteral(" + нет цены");
                 }
             }
-            line << sum;
+            out[r + 1] << sum;
         }
-        out.push_back(line);
     }
     if (n == 0)
         return out;
     QStringList total{QStringLiteral("Итого"), QString(), QString()};
+    for (size_t v = 0; v < n; ++v)
+        total << totalStatus(prices[v].total);
     for (size_t v = 0; v < n; ++v) {
         const PriceTotal& t = prices[v].total;
-        total << totalStatus(t)
-              << (t.any() && !t.mixed() ? moneyCell(t.sum, t.currency, headings[int(v)])
+        total << (t.any() && !t.mixed() ? moneyCell(t.sum, t.currency, headings[int(v)])
                                         : QString());
     }
     out.push_back(total);

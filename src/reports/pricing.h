@@ -148,12 +148,13 @@ std::vector<ShownPrice> priceShownRows(const std::vector<SpecRow>& shown,
 
 // The screen table with its prices: the columns of specificationTable, then "Цена за ед., руб.",
 // "Сумма, руб." (the heading currency; without it when the currencies differ) and "Примечание".
+// A list without any price leaves its rows unmarked: its total says so once.
 std::vector<QStringList> pricedSpecificationTable(const std::vector<SpecRow>& shown,
                                                   const std::vector<ShownPrice>& prices,
                                                   const QString& heading);
 
 // The equipment-list form with "Цена за ед., руб." and "Сумма, руб." before its note, which also
-// says "нет цены" or "цена варианта".
+// says "нет цены" (in a list with any price) or "цена варианта".
 std::vector<QStringList> pricedEquipmentListTable(const std::vector<PricedRow>& rows,
                                                   const QString& heading);
 
@@ -164,8 +165,11 @@ struct ComparedPrices {
     PriceTotal total;
 };
 
-// The comparison with the sums: after each variant's quantity column its "Сумма, руб." column,
-// and a last row "Итого" with each variant's total (its state in the quantity column).
+// The comparison with the sums: after the variants' quantity columns one sum column a variant,
+// headed "<variant>, руб." ("<variant>, сумма" when its currencies differ; "нет цены" for a row
+// without one, empty for every row of a variant without any price), and a last row "Итого" with
+// each variant's state ("без цены: 2 из 14") under its quantities and its total under its sums.
+// When none of the variants has any price, the table is comparisonTable's alone.
 std::vector<QStringList> pricedComparisonTable(const std::vector<MergedSpecRow>& rows,
                                                const QStringList& variantNames,
                                                const std::vector<ComparedPrices>& prices);

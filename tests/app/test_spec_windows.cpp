@@ -76,13 +76,14 @@ TEST(SpecPriceWindows, ColumnsTotalAndRowsWithoutAPrice) {
     SpecDemo demo; // the summer house
     TSpecForm& spec = demo.main.specForm();
     spec.rebuild();
-    // No prices yet: the columns stand, empty, and the total says why there is none.
+    // No prices yet: the columns stand, empty and unmarked, and the total says why there is none.
     EXPECT_EQ(spec.shownRows().front().mid(4),
               QStringList({"Цена за ед., руб.", "Сумма, руб.", "Примечание"}));
     EXPECT_EQ(spec.totalLine()->text(), "Итог не подсчитан: цены не заданы.");
     const std::vector<QStringList> empty = spec.shownRows();
     for (auto r = empty.begin() + 1; r != empty.end(); ++r)
-        EXPECT_EQ(r->at(6), "нет цены");
+        EXPECT_EQ(r->mid(4), QStringList({"", "", ""}));
+    EXPECT_TRUE(spec.totalLine()->toolTip().isEmpty());
 
     const qint64 key = currentVariantKey(demo.dm);
     priceAllButCables(demo.dm, key);
@@ -226,24 +227,24 @@ TEST(SpecPriceWindows, TheComparisonSumsEachVariantAndTotalsThem) {
     ASSERT_EQ(cmp.prices().size(), 2u);
     StringGrid& g = *cmp.grid();
     ASSERT_EQ(g.colCount(), 7);
-    EXPECT_EQ(g.cell(4, 0), "Сумма, руб.");
-    EXPECT_EQ(g.cell(6, 0), "Сумма, руб.");
+    EXPECT_EQ(g.cell(5, 0), "Дача (апрель - сентябрь), руб.");
+    EXPECT_EQ(g.cell(6, 0), "Метеостанция (круглый год), руб.");
     const int last = g.rowCount() - 1;
     ASSERT_EQ(last, int(cmp.rows().size()) + 1);
     EXPECT_EQ(g.cell(0, last), "Итого");
-    EXPECT_EQ(g.cellBackground(4, last), kSilver);
+    EXPECT_EQ(g.cellBackground(5, last), kSilver);
     for (int v = 0; v < 2; ++v) {
         const PriceTotal& t = cmp.prices()[size_t(v)].total;
-        EXPECT_EQ(g.cell(3 + 2 * v, last), totalStatus(t));
-        EXPECT_TRUE(g.cell(3 + 2 * v, last).startsWith("без цены: ")); // the cables
-        EXPECT_EQ(g.cell(4 + 2 * v, last), moneyText(t.sum));
+        EXPECT_EQ(g.cell(3 + v, last), totalStatus(t));
+        EXPECT_TRUE(g.cell(3 + v, last).startsWith("без цены: ")); // the cables
+        EXPECT_EQ(g.cell(5 + v, last), moneyText(t.sum));
     }
     // A cable row: no price in either variant that has it.
     for (size_t r = 0; r < cmp.rows().size(); ++r)
         if (cmp.rows()[r].kind == SpecKind::Cable) {
             for (int v = 0; v < 2; ++v) {
                 const bool has = cmp.rows()[r].quantities[size_t(v)].has_value();
-                EXPECT_EQ(g.cell(4 + 2 * v, int(r) + 1), has ? "нет цены" : "");
+                EXPECT_EQ(g.cell(5 + v, int(r) + 1), has ? "нет цены" : "");
             }
         }
 

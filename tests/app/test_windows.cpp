@@ -973,9 +973,9 @@ TEST(SpecWindows, ListsReadByKeyLeaveTheCurrentVariantAndArray) {
     TComSpecF& cmp = demo.main.specComparison();
     cmp.prepare();
     ASSERT_EQ(cmp.variants()->count(), 2);
-    EXPECT_EQ(cmp.grid()->colCount(), 7);
+    EXPECT_EQ(cmp.grid()->colCount(), 5);
     int turquoise = 0;
-    for (int r = 1; r < cmp.grid()->rowCount() - 1; ++r) {
+    for (int r = 1; r < cmp.grid()->rowCount(); ++r) {
         const bool differs = cmp.rows()[r - 1].differs;
         turquoise += differs;
         EXPECT_EQ(cmp.grid()->cellBackground(3, r), differs ? kTurquoise : QColor(Qt::white));
@@ -983,7 +983,7 @@ TEST(SpecWindows, ListsReadByKeyLeaveTheCurrentVariantAndArray) {
     EXPECT_GT(turquoise, 0);
     cmp.variants()->item(0)->setCheckState(Qt::Unchecked);
     cmp.refresh();
-    EXPECT_EQ(cmp.grid()->colCount(), 5);
+    EXPECT_EQ(cmp.grid()->colCount(), 4);
     EXPECT_EQ(cmp.grid()->cell(3, 0), "Метеостанция (круглый год)");
     for (const MergedSpecRow& r : cmp.rows())
         EXPECT_FALSE(r.differs);
@@ -1435,6 +1435,7 @@ TEST(ScreenTour, WritesAPictureOfEveryWindow) {
                              "TViewSPF-4",
                              "TSpecForm",
                              "TSpecForm-2",
+                             "VariantPriceDialog",
                              "TComSpecF",
                              "TComParVarF-1",
                              "TComParVarF-2",

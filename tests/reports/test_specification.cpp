@@ -455,8 +455,11 @@ TEST(SpecificationPrices, RowsWithoutAPriceAreNamedAndTheTotalIsIncomplete) {
     EXPECT_EQ(totalStatus(l.total), "без цены: 2 из 10");
     EXPECT_NEAR(shownSum(l), l.total.sum, 1e-6);
 
-    // Nothing priced: no total at all, the columns headed in the default currency.
+    // Nothing priced: no total at all, the columns headed in the default currency, the rows not
+    // marked one by one.
     const PricedList none = priceList(v, {});
+    for (const QStringList& r : priceColumns(none))
+        EXPECT_EQ(r.mid(1), QStringList({"", "", ""})) << r[0].toStdString();
     EXPECT_EQ(totalText(none.total), "Итог не подсчитан: цены не заданы.");
     EXPECT_EQ(headingCurrency(none.total), "руб.");
     EXPECT_EQ(totalStatus(none.total), "цены не заданы");
@@ -555,15 +558,29 @@ TEST(SpecificationPrices, ComparisonAddsEachVariantsSumsAndTotals) {
                               {{pa.shown, pa.prices, pa.total}, {pb.shown, pb.prices, pb.total}});
     EXPECT_EQ(table.front(),
               QStringList({"Наименование оборудования", "Тип оборудования", "Ед. изм.", "Первый",
-                           "Сумма, руб.", "Второй", "Сумма, руб."}));
-    EXPECT_EQ(table[2], QStringList({"Аккумулятор", "B-100 (AGM; 100 А*ч; 12 B)", "шт.", "2",
-                                     "24 000,00", "4", "48 000,00"}));
+                           "Второй", "Первый, руб.", "Второй, руб."}));
+    EXPECT_EQ(table[2], QStringList({"Аккумулятор", "B-100 (AGM; 100 А*ч; 12 B)", "шт.", "2", "4",
+                                     "24 000,00", "48 000,00"}));
     // The connector of 8 A only in the first; the second's 40 A connector has no type.
-    EXPECT_EQ(table[9].mid(3), QStringList({"1", "350,00", "", ""}));
-    EXPECT_EQ(table[10].mid(3), QStringList({"", "", "1", "нет цены"}));
+    EXPECT_EQ(table[9].mid(3), QStringList({"1", "", "350,00", ""}));
+    EXPECT_EQ(table[10].mid(3), QStringList({"", "1", "", "нет цены"}));
     // The second: 83 446 - 350 (connector) + 24 000 (two more batteries) + one more 10 mm2
     // jumper (2 series and 2 bus jumpers of 20 A: 4 x 112 instead of 3 x 112); its 2 bus
     // jumpers of 40 A (16 mm2) are unpriced.
     EXPECT_EQ(table.back(),
-              QStringList({"Итого", "", "", "", "83 446,00", "без цены: 2 из 11", "107 208,00"}));
+              QStringList({"Итого", "", "", "", "без цены: 2 из 11", "83 446,00", "107 208,00"}));
+
+    // A variant without any price has empty sums and says so in its total; without a price in
+    // any variant, the sums are left out.
+    const PricedList na = priceList(a, {});
+    const PricedList nb = priceList(b, {});
+    const auto half =
+        pricedComparisonTable(merged, {"Первый", "Второй"},
+                              {{pa.shown, pa.prices, pa.total}, {nb.shown, nb.prices, nb.total}});
+    EXPECT_EQ(half[10].mid(3), QStringList({"", "1", "", ""}));
+    EXPECT_EQ(half.back(), QStringList({"Итого", "", "", "", "цены не заданы", "83 446,00", ""}));
+    EXPECT_EQ(
+        pricedComparisonTable(merged, {"Первый", "Второй"},
+                              {{na.shown, na.prices, na.total}, {nb.shown, nb.prices, nb.total}}),
+        comparisonTable(merged, {"Первый", "Второй"}));
 }

@@ -143,10 +143,12 @@ void TComSpecF::refresh() {
                           return QColor(Qt::white);
                       return m_rows[row - 1].differs ? kTurquoise : QColor(Qt::white);
                   });
-    // Every variant's second column holds sums: figures, whatever they say beside them.
+    // The sums after the quantities are figures, whatever they say beside them.
+    const bool sums = m_grid->rowCount() > rows + 1; // the totals' row comes with them
+    const int variants = sums ? int(chosen.size()) : 0;
     for (int r = 0; r < m_grid->QTableWidget::rowCount(); ++r)
-        for (int v = 0; v < int(chosen.size()); ++v)
-            if (QTableWidgetItem* item = m_grid->item(r, kTextColumns + 2 * v + 1))
+        for (int v = 0; v < variants; ++v)
+            if (QTableWidgetItem* item = m_grid->item(r, kTextColumns + variants + v))
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     if (moving)
         setRowsMovable(m_grid, true);
@@ -162,7 +164,8 @@ void TComSpecF::writeReport(ReportWriter& w) const {
     w.writeTitle(QStringLiteral("Сравнение спецификаций оборудования вариантов.\r"));
     w.writeText(QStringLiteral("Проект: ") + m_project + QStringLiteral("\r\r"));
     w.writeGridTable(shownRows());
-    // Each variant's total in words: what the last row says in brief.
+    // Each variant's total in words: what the last row says in brief, or, without any price, all
+    // that is said of the prices.
     w.writeText(QStringLiteral("\r"));
     for (size_t v = 0; v < m_prices.size() && v < size_t(m_names.size()); ++v)
         w.writeText(m_names[int(v)] + QStringLiteral(". ") + totalText(m_prices[v].total) +

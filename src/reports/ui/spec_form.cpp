@@ -90,7 +90,7 @@ TSpecForm::TSpecForm(TDataModule1& dm, Prompter& prompter, QWidget* parent)
     layout->addWidget(m_totalLine);
     layout->addLayout(options);
     layout->addLayout(buttons.layout);
-    resize(1000, 560);
+    resize(1300, 600);
 }
 
 int TSpecForm::run() {
@@ -119,11 +119,12 @@ void TSpecForm::rebuild() {
     if (moving)
         setRowsMovable(m_grid, false);
     // The notes of rows without a full price stand out.
-    fillTableGrid(m_grid, pricedSpecificationTable(m_rows, m_prices, m_heading),
-                  [this](int col, int row) {
-                      return col == kNoteCol && m_prices[size_t(row - 1)].unpriced > 0 ? kTurquoise
-                                                                                       : QColor();
-                  });
+    fillTableGrid(
+        m_grid, pricedSpecificationTable(m_rows, m_prices, m_heading), [this](int col, int row) {
+            return col == kNoteCol && m_total.any() && m_prices[size_t(row - 1)].unpriced > 0
+                       ? kTurquoise
+                       : QColor();
+        });
     // Sums that name their currency are figures all the same.
     for (int r = 0; r < m_grid->QTableWidget::rowCount(); ++r)
         for (const int col : {kUnitPriceCol, kSumCol})
@@ -137,17 +138,17 @@ void TSpecForm::rebuild() {
     for (size_t i = 0; i < m_rows.size(); ++i)
         if (m_prices[i].unpriced > 0)
             unpriced << m_rows[i].kindName() + QStringLiteral(": ") + m_rows[i].designation;
-    m_totalLine->setToolTip(unpriced.isEmpty()
+    m_totalLine->setToolTip(unpriced.isEmpty() || !m_total.any()
                                 ? QString()
                                 : QStringLiteral("Без цены:\n") + unpriced.join(QLatin1Char('\n')));
     m_priceButton->setEnabled(!m_rows.empty());
 }
 
-void TSpecForm::editVariantPrice(int row) {
+std::unique_ptr<VariantPriceDialog> TSpecForm::variantPriceDialog(int row) {
     if (row < 0 || row >= int(m_rows.size())) {
         m_prompter.error(
             QStringLiteral("Выделите строку спецификации, цену которой нужно задать."));
-        return;
+        return nullptr;
     }
     const SpecRow& r = m_rows[size_t(row)];
     const ShownPrice& p = m_prices[size_t(row)];
@@ -157,7 +158,7 @@ void TSpecForm::editVariantPrice(int row) {
                          QStringLiteral("\" нельзя задать цену: подходящей позиции нет в "
                                         "справочнике. Добавьте ее в справочник и откройте "
                                         "спецификацию снова."));
-        return;
+        return nullptr;
     }
     const PriceBook book = readPriceBook(m_dm, m_key);
     std::vector<VariantPriceDialog::Item> items;
@@ -170,8 +171,15 @@ void TSpecForm::editVariantPrice(int row) {
             i.catalog = found->second;
         items.push_back(i);
     }
-    VariantPriceDialog dialog(m_prompter, what, std::move(items),
-                              QDate::currentDate().toString(Qt::ISODate), this);
+    return std::make_unique<VariantPriceDialog>(m_prompter, what, std::move(items),
+                                                QDate::currentDate().toString(Qt::ISODate), this);
+}
+
+void TSpecForm::editVariantPrice(int row) {
+    const std::unique_ptr<VariantPriceDialog> made = variantPriceDialog(row);
+    if (!made)
+        return;
+    VariantPriceDialog& dialog = *made;
     if (dialog.exec() != QDialog::Accepted)
         return;
     if (dialog.outcome() == VariantPriceDialog::Outcome::Remove)

@@ -10,6 +10,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -18,6 +20,7 @@ namespace ses {
 
 class ReportWriter;
 class StringGrid;
+class VariantPriceDialog;
 
 class TSpecForm : public QDialog {
 public:
@@ -40,6 +43,9 @@ public:
     // row of the list), set or removed in a dialog, then the list read again. A row no catalog
     // item stands for is refused with a message.
     void editVariantPrice(int row);
+    // The dialog that command opens for the row, not yet shown; null (the reason told) for a row
+    // that cannot be priced.
+    std::unique_ptr<VariantPriceDialog> variantPriceDialog(int row);
 
     // The report: the heading, the project and the variant, then the table in screen order, or
     // the equipment-list form when its check box is ticked, and the total line.
