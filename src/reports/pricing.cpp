@@ -2,6 +2,8 @@
 
 #include "lib/numbers.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -148,6 +150,14 @@ QString moneyText(double amount) {
         digits.insert(i, QChar(' '));
     const QString sign = amount < 0 && cents > 0 ? QStringLiteral("-") : QString();
     return sign + digits + QLatin1Char(',') + QStringLiteral("%1").arg(frac, 2, 10, QChar('0'));
+}
+
+std::vector<QStringList> withWholeFigures(std::vector<QStringList> rows) {
+    static const QRegularExpression group(QStringLiteral("(?<=\\d) (?=\\d{3}(?:\\D|$))"));
+    for (QStringList& row : rows)
+        for (QString& cell : row)
+            cell.replace(group, QString(QChar(0x00A0)));
+    return rows;
 }
 
 QString totalText(const PriceTotal& t) {

@@ -102,6 +102,9 @@ PriceTotal totalOf(const std::vector<PricedRow>& rows);
 
 // "12 345,60": two decimals, groups of three digits parted by a space.
 QString moneyText(double amount);
+// The rows as a report sets them: the spaces that group a figure's digits ("14 814,00") made
+// no-break, so that a narrow column never parts a sum over two lines.
+std::vector<QStringList> withWholeFigures(std::vector<QStringList> rows);
 // "Итого: 12 345,60 руб.", "Итого (не полностью: без цены 2 позиции из 14): ...", or the reason
 // there is no total ("Итого не подсчитан: цены в разных валютах (руб., USD).", "Цены не заданы.").
 QString totalText(const PriceTotal& total);

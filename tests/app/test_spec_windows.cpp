@@ -114,13 +114,16 @@ TEST(SpecPriceWindows, ColumnsTotalAndRowsWithoutAPrice) {
     // The report and the file end with the total; the form carries the prices before its note.
     RecordingReportWriter w;
     spec.writeReport(w);
-    EXPECT_EQ(w.blocks()[4].rows, spec.shownRows());
+    EXPECT_EQ(w.blocks()[4].rows, withWholeFigures(spec.shownRows()));
     EXPECT_EQ(w.blocks()[5].text, "\r" + totalText(pricing.total) + "\r");
     EXPECT_TRUE(w.blocks()[6].text.startsWith("Без цены: Провод (кабель): "));
     spec.standardForm()->setChecked(true);
     w.clear();
     spec.writeReport(w);
-    EXPECT_EQ(w.blocks()[4].rows.front().mid(8),
+    // Its eleven columns on a turned page.
+    EXPECT_EQ(w.summary()[1], "landscape");
+    EXPECT_EQ(w.summary().back(), "portrait");
+    EXPECT_EQ(w.blocks()[5].rows.front().mid(8),
               QStringList({"Цена за ед., руб.", "Сумма, руб.", "Примечание"}));
     spec.standardForm()->setChecked(false);
 }
@@ -142,6 +145,8 @@ TEST(SpecPriceWindows, TheVariantsOwnPriceSetCheckedAndRemoved) {
         [&](VariantPriceDialog& d) {
             EXPECT_EQ(d.price()->text(), "100"); // the catalog's, as a start
             EXPECT_EQ(d.life()->text(), "8");
+            EXPECT_EQ(d.catalogLine()->text(),
+                      "Цена справочника: 100,00 руб. за шт. (пример, 2026-03-01).");
             EXPECT_FALSE(d.removeButton()->isEnabled());
             for (const char* bad : {"", "сто", "-5"}) {
                 d.price()->setText(bad);
@@ -250,7 +255,7 @@ TEST(SpecPriceWindows, TheComparisonSumsEachVariantAndTotalsThem) {
 
     RecordingReportWriter w;
     cmp.writeReport(w);
-    EXPECT_EQ(w.blocks()[3].rows, cmp.shownRows());
+    EXPECT_EQ(w.blocks()[3].rows, withWholeFigures(cmp.shownRows()));
     EXPECT_EQ(w.blocks().back().text,
               "Метеостанция (круглый год). " + totalText(cmp.prices()[1].total) + "\r");
 }

@@ -965,8 +965,9 @@ TEST(SpecWindows, ListsReadByKeyLeaveTheCurrentVariantAndArray) {
     spec.standardForm()->setChecked(true);
     w.clear();
     spec.writeReport(w);
-    EXPECT_EQ(w.blocks()[4].rows.front().size(), 11);
-    EXPECT_EQ(w.blocks()[4].rows.at(1).front(), "1");
+    EXPECT_EQ(w.summary()[1], "landscape");
+    EXPECT_EQ(w.blocks()[5].rows.front().size(), 11);
+    EXPECT_EQ(w.blocks()[5].rows.at(1).front(), "1");
 
     // The comparison: both variants ticked, differing quantities in turquoise; one variant alone
     // has nothing to differ from.

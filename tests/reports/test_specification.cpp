@@ -435,6 +435,11 @@ TEST(SpecificationPrices, HandPricedStation) {
     EXPECT_NEAR(l.total.sum, 83446, 1e-6);
     EXPECT_NEAR(shownSum(l), l.total.sum, 1e-6);
     EXPECT_EQ(totalText(l.total), "Итого: 83 446,00 руб.");
+    // A report keeps each figure whole; texts with figures in them are left alone.
+    const QString nb(QChar(0x00A0));
+    EXPECT_EQ(withWholeFigures({{"83 446,00", "1 234 567,80 USD", "2 шт. 100 мм2", "5 000"}}),
+              std::vector<QStringList>({{"83" + nb + "446,00", "1" + nb + "234" + nb + "567,80 USD",
+                                         "2 шт. 100 мм2", "5" + nb + "000"}}));
     EXPECT_EQ(totalStatus(l.total), "");
 }
 

@@ -163,7 +163,7 @@ void TComSpecF::writeReport(ReportWriter& w) const {
     w.openReport();
     w.writeTitle(QStringLiteral("Сравнение спецификаций оборудования вариантов.\r"));
     w.writeText(QStringLiteral("Проект: ") + m_project + QStringLiteral("\r\r"));
-    w.writeGridTable(shownRows());
+    w.writeGridTable(withWholeFigures(shownRows()));
     // Each variant's total in words: what the last row says in brief, or, without any price, all
     // that is said of the prices.
     w.writeText(QStringLiteral("\r"));

@@ -199,16 +199,22 @@ std::vector<QStringList> TSpecForm::shownRows() const {
 }
 
 void TSpecForm::writeReport(ReportWriter& w) const {
+    // The equipment-list form's eleven columns need the page turned.
+    const bool form = m_standardForm->isChecked();
     w.openReport();
+    if (form)
+        w.beginLandscape();
     w.writeTitle(QStringLiteral("Спецификация оборудования варианта.\r"));
     w.writeText(QStringLiteral("Проект: ") + m_project + QStringLiteral("\r"));
     w.writeText(QStringLiteral("Вариант расчета: ") + m_variant + QStringLiteral("\r\r"));
-    w.writeGridTable(m_standardForm->isChecked() ? pricedEquipmentListTable(m_byMaker, m_heading)
-                                                 : shownRows());
+    w.writeGridTable(
+        withWholeFigures(form ? pricedEquipmentListTable(m_byMaker, m_heading) : shownRows()));
     w.writeText(QStringLiteral("\r") + totalText(m_total) + QStringLiteral("\r"));
     if (m_total.any() && !m_total.mixed() && !m_total.unpriced.isEmpty())
         w.writeText(QStringLiteral("Без цены: ") + m_total.unpriced.join(QStringLiteral("; ")) +
                     QStringLiteral(".\r"));
+    if (form)
+        w.endLandscape();
 }
 
 QString TSpecForm::proposedFileName() const {

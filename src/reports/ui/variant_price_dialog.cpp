@@ -41,7 +41,8 @@ QString catalogText(const std::optional<PriceEntry>& e, SpecKind kind) {
         about << e->date;
     if (!about.isEmpty())
         text += QStringLiteral(" (") + about.join(QStringLiteral(", ")) + QLatin1Char(')');
-    return text + QLatin1Char('.');
+    // "за шт." already ends the sentence.
+    return text.endsWith(QLatin1Char('.')) ? text : text + QLatin1Char('.');
 }
 
 } // namespace
