@@ -46,6 +46,7 @@
 #include "reports/ui/shema_form.h"
 #include "reports/ui/spec_form.h"
 #include "reports/ui/test_var_form.h"
+#include "reports/ui/variant_price_dialog.h"
 #include "reports/ui/view_sp_form.h"
 #include "simulation/ui/simulation_form.h"
 #include "simulation/ui/sizing_form.h"
@@ -217,6 +218,11 @@ int main(int argc, char** argv) {
             spec.grid()->scrollToBottom();
             save(&spec, dir, QStringLiteral("TSpecForm-2"));
             spec.hide();
+            // The variant's own price of its battery, as "Цена варианта..." asks for it.
+            for (size_t i = 0; i < spec.rows().size(); ++i)
+                if (spec.rows()[i].kind == SpecKind::Battery)
+                    if (const auto price = spec.variantPriceDialog(int(i)))
+                        shoot(price.get(), dir, QStringLiteral("VariantPriceDialog"));
             shoot(&main.specComparison(), dir, QStringLiteral("TComSpecF"));
             TComParVarF& params = main.paramComparison();
             shoot(&params, dir, QStringLiteral("TComParVarF-1"));

@@ -142,4 +142,31 @@ PriceInput parsePriceText(const QString& text) {
     return {value, QString()};
 }
 
+PriceEntryInput checkPriceEntry(const QString& price, const QString& currency,
+                                const QString& source, const QString& life, const QString& date) {
+    const PriceInput p = parsePriceText(price);
+    if (!p.value)
+        return {std::nullopt, p.error};
+    PriceEntry e;
+    e.price = *p.value;
+    e.currency = currency.trimmed().isEmpty() ? kDefaultCurrency : currency.trimmed();
+    if (e.currency.size() > 10)
+        return {std::nullopt, QStringLiteral("Обозначение валюты \"") + e.currency +
+                                  QStringLiteral("\" длиннее 10 символов.")};
+    e.source = source.trimmed();
+    if (e.source.size() > 120)
+        return {std::nullopt,
+                QStringLiteral("Источник цены длиннее 120 символов (%1).").arg(e.source.size())};
+    const QString years = life.trimmed();
+    if (!years.isEmpty()) {
+        const std::optional<double> value = parseNumber(years);
+        if (!value || !(*value > 0))
+            return {std::nullopt, QStringLiteral("Срок службы \"") + years +
+                                      QStringLiteral("\" должен быть числом лет больше нуля.")};
+        e.life = value;
+    }
+    e.date = date;
+    return {e, QString()};
+}
+
 } // namespace ses

@@ -43,4 +43,15 @@ struct PriceInput {
 };
 PriceInput parsePriceText(const QString& text);
 
+// Checks a price as the user typed it: the price, its currency (the default one when empty; at
+// most 10 characters, as the tables keep it), where it was taken from (at most 120) and the
+// item's service life in years (empty, or above 0). The entry, dated `date`, or a message in
+// Russian.
+struct PriceEntryInput {
+    std::optional<PriceEntry> entry;
+    QString error;
+};
+PriceEntryInput checkPriceEntry(const QString& price, const QString& currency,
+                                const QString& source, const QString& life, const QString& date);
+
 } // namespace ses

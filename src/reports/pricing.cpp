@@ -2,7 +2,11 @@
 
 #include "lib/numbers.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace ses {
 
@@ -97,10 +101,9 @@ std::vector<PricedRow> priceRows(const std::vector<SpecRow>& rows, const PriceBo
         PricedRow p;
         p.row = r;
         p.key = priceKeyOf(r);
-        if (p.key) {
-            if (const PriceEntry* found = book.find(*p.key, &p.fromVariant))
-                p.entry = *found;
-        }
+        if (p.key)
+            if (const PriceEntry* e = book.find(*p.key, &p.fromVariant))
+                p.entry = *e;
         if (p.entry) {
             double unit = p.entry->price;
             if (twoCore(r))
@@ -149,6 +152,14 @@ QString moneyText(double amount) {
     return sign + digits + QLatin1Char(',') + QStringLiteral("%1").arg(frac, 2, 10, QChar('0'));
 }
 
+std::vector<QStringList> withWholeFigures(std::vector<QStringList> rows) {
+    static const QRegularExpression group(QStringLiteral("(?<=\\d) (?=\\d{3}(?:\\D|$))"));
+    for (QStringList& row : rows)
+        for (QString& cell : row)
+            cell.replace(group, QString(QChar(0x00A0)));
+    return rows;
+}
+
 QString totalText(const PriceTotal& t) {
     if (t.mixed())
         return QStringLiteral("Итог не подсчитан: цены заданы в разных валютах (") +
@@ -163,6 +174,222 @@ QString totalText(const PriceTotal& t) {
                     .arg(t.rows % 10 == 1 && t.rows % 100 != 11 ? QStringLiteral("позиции")
                                                                 : QStringLiteral("позиций"));
     return head + QStringLiteral(": ") + moneyText(t.sum) + QLatin1Char(' ') + t.currency;
+}
+
+QString headingCurrency(const PriceTotal& t) {
+    if (t.mixed())
+        return {};
+    return t.any() ? t.currency : kDefaultCurrency;
+}
+
+QString moneyCell(double amount, const QString& currency, const QString& heading) {
+    const QString money = moneyText(amount);
+    return currency == heading ? money : money + QLatin1Char(' ') + currency;
+}
+
+QString totalStatus(const PriceTotal& t) {
+    if (t.mixed())
+        return QStringLiteral("разные валюты");
+    if (!t.any())
+        return QStringLiteral("цены не заданы");
+    if (!t.unpriced.isEmpty())
+        return QStringLiteral("без цены: %1 из %2").arg(t.unpriced.size()).arg(t.rows);
+    return {};
+}
+
+QString ShownPrice::note() const {
+    QStringList parts;
+    if (unpriced > 0) {
+        if (unpriced == this->parts || unpricedMakers.isEmpty())
+            parts << QStringLiteral("нет цены");
+        else
+            parts << QStringLiteral("нет цены: ") + unpricedMakers.join(QStringLiteral(", "));
+    }
+    if (currenciesDiffer)
+        parts << QStringLiteral("цены в разных валютах");
+    else if (unitsDiffer)
+        parts << QStringLiteral("цены изготовителей различаются");
+    if (fromVariant)
+        parts << QStringLiteral("цена варианта");
+    return parts.join(QStringLiteral("; "));
+}
+
+std::vector<ShownPrice> priceShownRows(const std::vector<SpecRow>& shown,
+                                       const std::vector<PricedRow>& byMaker) {
+    std::map<std::pair<SpecKind, QString>, size_t> index;
+    for (size_t i = 0; i < shown.size(); ++i)
+        index.emplace(std::make_pair(shown[i].kind, shown[i].designation), i);
+    std::vector<ShownPrice> out(shown.size());
+    // The sum is kept apart from the shown figure until the currencies are known to agree.
+    std::vector<double> sums(shown.size(), 0);
+    for (const PricedRow& p : byMaker) {
+        const auto found = index.find({p.row.kind, p.row.designation});
+        if (found == index.end())
+            continue;
+        ShownPrice& s = out[found->second];
+        ++s.parts;
+        if (!p.key)
+            s.keyless = true;
+        else if (std::find(s.keys.begin(), s.keys.end(), *p.key) == s.keys.end())
+            s.keys.push_back(*p.key);
+        if (!p.priced()) {
+            ++s.unpriced;
+            if (!p.row.maker.isEmpty() && !s.unpricedMakers.contains(p.row.maker))
+                s.unpricedMakers << p.row.maker;
+            continue;
+        }
+        s.fromVariant = s.fromVariant || p.fromVariant;
+        const bool first = s.currency.isEmpty();
+        if (first) {
+            s.currency = p.currency;
+            s.unitPrice = p.unitPrice;
+        } else {
+            if (p.currency != s.currency)
+                s.currenciesDiffer = true;
+            if (!sameValue(*p.unitPrice, s.unitPrice.value_or(*p.unitPrice)))
+                s.unitsDiffer = true;
+        }
+        sums[found->second] += p.amount;
+    }
+    for (size_t i = 0; i < out.size(); ++i) {
+        ShownPrice& s = out[i];
+        if (s.currency.isEmpty())
+            continue;
+        if (s.currenciesDiffer) {
+            s.currency.clear();
+            s.unitPrice.reset();
+            continue;
+        }
+        s.amount = sums[i];
+        if (s.unitsDiffer || s.unpriced > 0)
+            s.unitPrice.reset();
+    }
+    return out;
+}
+
+namespace {
+
+QString priceTitle(const QString& what, const QString& heading) {
+    return heading.isEmpty() ? what : what + QStringLiteral(", ") + heading;
+}
+
+} // namespace
+
+std::vector<QStringList> pricedSpecificationTable(const std::vector<SpecRow>& shown,
+                                                  const std::vector<ShownPrice>& prices,
+                                                  const QString& heading) {
+    std::vector<QStringList> out = specificationTable(shown);
+    out.front() << priceTitle(QStringLiteral("Цена за ед."), heading)
+                << priceTitle(QStringLiteral("Сумма"), heading) << QStringLiteral("Примечание");
+    // A list without any price says so once, in its total, not on every row.
+    const bool any = std::any_of(prices.begin(), prices.end(),
+                                 [](const ShownPrice& p) { return p.parts > p.unpriced; });
+    for (size_t i = 0; i < shown.size() && i < prices.size(); ++i) {
+        const ShownPrice& p = prices[i];
+        QStringList& line = out[i + 1];
+        line << (p.unitPrice ? moneyCell(*p.unitPrice, p.currency, heading) : QString())
+             << (p.amount ? moneyCell(*p.amount, p.currency, heading) : QString())
+             << (any ? p.note() : QString());
+    }
+    return out;
+}
+
+std::vector<QStringList> pricedEquipmentListTable(const std::vector<PricedRow>& rows,
+                                                  const QString& heading) {
+    std::vector<SpecRow> plain;
+    plain.reserve(rows.size());
+    for (const PricedRow& r : rows)
+        plain.push_back(r.row);
+    std::vector<QStringList> out = equipmentListTable(plain);
+    // The note stays the form's last column; the prices stand before it.
+    const auto insert = [](QStringList& line, const QString& unit, const QString& sum) {
+        line.insert(line.size() - 1, unit);
+        line.insert(line.size() - 1, sum);
+    };
+    insert(out.front(), priceTitle(QStringLiteral("Цена за ед."), heading),
+           priceTitle(QStringLiteral("Сумма"), heading));
+    const bool any =
+        std::any_of(rows.begin(), rows.end(), [](const PricedRow& r) { return r.priced(); });
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const PricedRow& r = rows[i];
+        QStringList& line = out[i + 1];
+        QStringList notes;
+        if (!line.back().isEmpty())
+            notes << line.back();
+        if (!r.priced() && any)
+            notes << QStringLiteral("нет цены");
+        else if (r.fromVariant)
+            notes << QStringLiteral("цена варианта");
+        line.back() = notes.join(QStringLiteral("; "));
+        if (r.priced())
+            insert(line, moneyCell(*r.unitPrice, r.currency, heading),
+                   moneyCell(r.amount, r.currency, heading));
+        else
+            insert(line, QString(), QString());
+    }
+    return out;
+}
+
+std::vector<QStringList> pricedComparisonTable(const std::vector<MergedSpecRow>& rows,
+                                               const QStringList& variantNames,
+                                               const std::vector<ComparedPrices>& prices) {
+    std::vector<QStringList> out = comparisonTable(rows, variantNames);
+    // Without a price in any of the variants the sums would be empty columns: the quantities are
+    // all there is to compare.
+    const size_t n = std::any_of(prices.begin(), prices.end(),
+                                 [](const ComparedPrices& p) { return p.total.any(); })
+                         ? prices.size()
+                         : 0;
+    QStringList headings;
+    std::vector<std::map<std::pair<SpecKind, QString>, size_t>> index(n);
+    for (size_t v = 0; v < n; ++v) {
+        headings << headingCurrency(prices[v].total);
+        for (size_t i = 0; i < prices[v].shown.size(); ++i)
+            index[v].emplace(
+                std::make_pair(prices[v].shown[i].kind, prices[v].shown[i].designation), i);
+    }
+
+    // The sums after all the quantities, each headed by its variant and currency.
+    for (size_t v = 0; v < n; ++v) {
+        const QString name = v < size_t(variantNames.size()) ? variantNames[int(v)] : QString();
+        out.front() << name + QStringLiteral(", ") +
+                           (headings[int(v)].isEmpty() ? QStringLiteral("сумма")
+                                                       : headings[int(v)]);
+    }
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const MergedSpecRow& m = rows[r];
+        for (size_t v = 0; v < n; ++v) {
+            QString sum;
+            const auto found = index[v].find({m.kind, m.designation});
+            // A variant without any price says so in its total only.
+            if (prices[v].total.any() && found != index[v].end() &&
+                found->second < prices[v].prices.size()) {
+                const ShownPrice& p = prices[v].prices[found->second];
+                if (p.currenciesDiffer)
+                    sum = QStringLiteral("разные валюты");
+                else if (!p.amount)
+                    sum = QStringLiteral("нет цены");
+                else {
+                    sum = moneyCell(*p.amount, p.currency, headings[int(v)]);
+                    if (p.unpriced > 0)
+                        sum += QStringLiteral(" + нет цены");
+                }
+            }
+            out[r + 1] << sum;
+        }
+    }
+    if (n == 0)
+        return out;
+    QStringList total{QStringLiteral("Итого"), QString(), QString()};
+    for (size_t v = 0; v < n; ++v)
+        total << totalStatus(prices[v].total);
+    for (size_t v = 0; v < n; ++v) {
+        const PriceTotal& t = prices[v].total;
+        total << (t.any() && !t.mixed() ? moneyCell(t.sum, t.currency, headings[int(v)])
+                                        : QString());
+    }
+    out.push_back(total);
+    return out;
 }
 
 } // namespace ses

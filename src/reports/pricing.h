@@ -77,7 +77,7 @@ struct PricedRow {
     double amount = 0;               // unitPrice x quantity; 0 without a price
     QString currency;
     bool fromVariant = false; // the variant's own price
-    // A copy: the row outlives the book it was priced from (priceVariant's book is a temporary).
+    // The price applied, copied: the rows outlive the book they were priced from.
     std::optional<PriceEntry> entry;
 
     bool priced() const { return unitPrice.has_value(); }
@@ -102,8 +102,79 @@ PriceTotal totalOf(const std::vector<PricedRow>& rows);
 
 // "12 345,60": two decimals, groups of three digits parted by a space.
 QString moneyText(double amount);
+// The rows as a report sets them: the spaces that group a figure's digits ("14 814,00") made
+// no-break, so that a narrow column never parts a sum over two lines.
+std::vector<QStringList> withWholeFigures(std::vector<QStringList> rows);
 // "Итого: 12 345,60 руб.", "Итого (не полностью: без цены 2 позиции из 14): ...", or the reason
 // there is no total ("Итого не подсчитан: цены в разных валютах (руб., USD).", "Цены не заданы.").
 QString totalText(const PriceTotal& total);
+
+// ---------------------------------------------------------------- the list as shown
+
+// The currency the price columns are headed by: the one currency of the priced rows, the default
+// one when none is priced; empty when they differ, each figure then naming its own.
+QString headingCurrency(const PriceTotal& total);
+// A sum as a price column shows it: "12 345,60", or "12 345,60 USD" under a heading without a
+// currency (or one of another currency).
+QString moneyCell(double amount, const QString& currency, const QString& heading);
+// What a total's line in a table says beside the sum: "" when complete, "без цены: 2 из 14",
+// "разные валюты", "цены не заданы".
+QString totalStatus(const PriceTotal& total);
+
+// A row of the list as shown (one per kind and designation, the makers merged) priced by the
+// rows keyed by maker it merges: their amounts added up, the unit price only when all of them are
+// priced alike.
+struct ShownPrice {
+    std::vector<PriceKey> keys;      // the catalog items it merges, in the order met
+    bool keyless = false;            // one of its rows is no catalog item and cannot be priced
+    int parts = 0;                   // rows keyed by maker it merges
+    int unpriced = 0;                // of them, the rows without a price
+    QStringList unpricedMakers;      // their makers, where named
+    std::optional<double> unitPrice; // per the row's unit, when all parts are priced alike
+    std::optional<double> amount;    // the priced parts' sum; nullopt when none is priced or
+                                     // their currencies differ
+    QString currency;                // of the sum
+    bool fromVariant = false;        // a part is priced by the variant's own price
+    bool unitsDiffer = false;        // priced parts with different unit prices
+    bool currenciesDiffer = false;
+
+    bool priced() const { return parts > 0 && unpriced == 0; }
+    // "нет цены", "нет цены: M8", "цены изготовителей различаются", "цены в разных валютах",
+    // "цена варианта", joined by "; ".
+    QString note() const;
+};
+
+// The price of each of `shown` (the list keyed by designation) from `byMaker` (the same
+// variant's list keyed by maker, priced). The shown amounts add up to totalOf(byMaker).
+std::vector<ShownPrice> priceShownRows(const std::vector<SpecRow>& shown,
+                                       const std::vector<PricedRow>& byMaker);
+
+// The screen table with its prices: the columns of specificationTable, then "Цена за ед., руб.",
+// "Сумма, руб." (the heading currency; without it when the currencies differ) and "Примечание".
+// A list without any price leaves its rows unmarked: its total says so once.
+std::vector<QStringList> pricedSpecificationTable(const std::vector<SpecRow>& shown,
+                                                  const std::vector<ShownPrice>& prices,
+                                                  const QString& heading);
+
+// The equipment-list form with "Цена за ед., руб." and "Сумма, руб." before its note, which also
+// says "нет цены" (in a list with any price) or "цена варианта".
+std::vector<QStringList> pricedEquipmentListTable(const std::vector<PricedRow>& rows,
+                                                  const QString& heading);
+
+// One variant of a comparison: its list as shown, the rows' prices and its total.
+struct ComparedPrices {
+    std::vector<SpecRow> shown;
+    std::vector<ShownPrice> prices;
+    PriceTotal total;
+};
+
+// The comparison with the sums: after the variants' quantity columns one sum column a variant,
+// headed "<variant>, руб." ("<variant>, сумма" when its currencies differ; "нет цены" for a row
+// without one, empty for every row of a variant without any price), and a last row "Итого" with
+// each variant's state ("без цены: 2 из 14") under its quantities and its total under its sums.
+// When none of the variants has any price, the table is comparisonTable's alone.
+std::vector<QStringList> pricedComparisonTable(const std::vector<MergedSpecRow>& rows,
+                                               const QStringList& variantNames,
+                                               const std::vector<ComparedPrices>& prices);
 
 } // namespace ses

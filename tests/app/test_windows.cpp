@@ -957,15 +957,17 @@ TEST(SpecWindows, ListsReadByKeyLeaveTheCurrentVariantAndArray) {
 
     RecordingReportWriter w;
     spec.writeReport(w);
-    ASSERT_EQ(w.summary().size(), 5);
+    ASSERT_EQ(w.summary().size(), 6);
     EXPECT_EQ(w.summary()[1], "title: Спецификация оборудования варианта.\r");
     EXPECT_EQ(w.summary()[3], "text: Вариант расчета: Метеостанция (круглый год)\r\r");
-    EXPECT_EQ(w.blocks().back().rows, spec.shownRows());
+    EXPECT_EQ(w.blocks()[4].rows, spec.shownRows());
+    EXPECT_EQ(w.summary()[5], "text: \rИтог не подсчитан: цены не заданы.\r");
     spec.standardForm()->setChecked(true);
     w.clear();
     spec.writeReport(w);
-    EXPECT_EQ(w.blocks().back().rows.front().size(), 9);
-    EXPECT_EQ(w.blocks().back().rows.at(1).front(), "1");
+    EXPECT_EQ(w.summary()[1], "landscape");
+    EXPECT_EQ(w.blocks()[5].rows.front().size(), 11);
+    EXPECT_EQ(w.blocks()[5].rows.at(1).front(), "1");
 
     // The comparison: both variants ticked, differing quantities in turquoise; one variant alone
     // has nothing to differ from.
@@ -1038,7 +1040,10 @@ TEST(SpecWindows, CsvReadsBackAsTheShownCellsAndAFailureLeavesNoFile) {
     while (reader.next(record, line))
         back.push_back(record);
     EXPECT_TRUE(reader.error().isEmpty());
-    EXPECT_EQ(back, spec.shownRows());
+    // The shown rows and the total.
+    std::vector<QStringList> shown = spec.shownRows();
+    shown.push_back({"Итого", "", "", "", "", "", "цены не заданы"});
+    EXPECT_EQ(back, shown);
 
     // A folder that does not exist: told, nothing written.
     spec.saveCsv([&](const QString&) { return out.filePath("none/spec.csv"); });
@@ -1434,6 +1439,7 @@ TEST(ScreenTour, WritesAPictureOfEveryWindow) {
                              "TViewSPF-4",
                              "TSpecForm",
                              "TSpecForm-2",
+                             "VariantPriceDialog",
                              "TComSpecF",
                              "TComParVarF-1",
                              "TComParVarF-2",

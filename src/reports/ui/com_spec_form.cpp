@@ -1,6 +1,7 @@
 #include "reports/ui/com_spec_form.h"
 
 #include "document/report_writer.h"
+#include "reports/price_store.h"
 #include "widgets/dialog_buttons.h"
 #include "widgets/report_export.h"
 #include "widgets/string_grid.h"
@@ -114,18 +115,41 @@ void TComSpecF::refresh() {
         }
     const SpecCatalogs catalogs = readSpecCatalogs(m_dm, chosen);
     std::vector<std::vector<SpecRow>> lists;
-    for (const VariantEquipment& v : chosen)
+    m_prices.clear();
+    for (const VariantEquipment& v : chosen) {
         lists.push_back(buildSpecification(v, catalogs));
+        // Priced as the variant's own list is: keyed by maker, then brought onto its rows.
+        const std::vector<PricedRow> byMaker =
+            priceRows(buildSpecificationByMaker(v, catalogs), readPriceBook(m_dm, v.key),
+                      variantPriceContext(m_dm, v.key));
+        ComparedPrices p;
+        p.shown = lists.back();
+        p.prices = priceShownRows(p.shown, byMaker);
+        p.total = totalOf(byMaker);
+        m_prices.push_back(std::move(p));
+    }
     m_rows = mergeSpecifications(lists);
+    m_names = names;
 
     const bool moving = m_moveRows->isChecked();
     if (moving)
         setRowsMovable(m_grid, false);
-    fillTableGrid(m_grid, comparisonTable(m_rows, names), [this](int col, int row) {
-        if (col < kTextColumns)
-            return QColor(Qt::white);
-        return m_rows[row - 1].differs ? kTurquoise : QColor(Qt::white);
-    });
+    const int rows = int(m_rows.size());
+    fillTableGrid(m_grid, pricedComparisonTable(m_rows, names, m_prices),
+                  [this, rows](int col, int row) {
+                      if (row > rows) // the totals
+                          return kSilver;
+                      if (col < kTextColumns)
+                          return QColor(Qt::white);
+                      return m_rows[row - 1].differs ? kTurquoise : QColor(Qt::white);
+                  });
+    // The sums after the quantities are figures, whatever they say beside them.
+    const bool sums = m_grid->rowCount() > rows + 1; // the totals' row comes with them
+    const int variants = sums ? int(chosen.size()) : 0;
+    for (int r = 0; r < m_grid->QTableWidget::rowCount(); ++r)
+        for (int v = 0; v < variants; ++v)
+            if (QTableWidgetItem* item = m_grid->item(r, kTextColumns + variants + v))
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     if (moving)
         setRowsMovable(m_grid, true);
     m_export->setEnabled(!chosen.empty());
@@ -139,7 +163,13 @@ void TComSpecF::writeReport(ReportWriter& w) const {
     w.openReport();
     w.writeTitle(QStringLiteral("Сравнение спецификаций оборудования вариантов.\r"));
     w.writeText(QStringLiteral("Проект: ") + m_project + QStringLiteral("\r\r"));
-    w.writeGridTable(shownRows());
+    w.writeGridTable(withWholeFigures(shownRows()));
+    // Each variant's total in words: what the last row says in brief, or, without any price, all
+    // that is said of the prices.
+    w.writeText(QStringLiteral("\r"));
+    for (size_t v = 0; v < m_prices.size() && v < size_t(m_names.size()); ++v)
+        w.writeText(m_names[int(v)] + QStringLiteral(". ") + totalText(m_prices[v].total) +
+                    QStringLiteral("\r"));
 }
 
 void TComSpecF::saveCsv(const AskPath& ask) {

@@ -1,9 +1,11 @@
 #pragma once
 // "Сравнение спецификаций оборудования вариантов.": the equipment lists of the ticked variants of
-// the current project side by side, quantities that differ in turquoise. Every variant is read by
-// its key, so the main window's current variant never moves; nothing is written.
+// the current project side by side, each variant's quantities with their sums, quantities that
+// differ in turquoise, and a last row with each variant's total. Every variant is read by its
+// key, so the main window's current variant never moves; nothing is written.
 
 #include "data/data_module.h"
+#include "reports/pricing.h"
 #include "reports/specification.h"
 #include "reports/variant_equipment.h"
 #include "widgets/shown_table.h"
@@ -36,6 +38,8 @@ public:
     QCheckBox* moveRows() const { return m_moveRows; }
     QPushButton* exportButton() const { return m_export; }
     const std::vector<MergedSpecRow>& rows() const { return m_rows; }
+    // The ticked variants' prices, in the order of their columns.
+    const std::vector<ComparedPrices>& prices() const { return m_prices; }
 
     void writeReport(ReportWriter& w) const;
     std::vector<QStringList> shownRows() const;
@@ -55,6 +59,8 @@ private:
     QPushButton* m_export;
     std::vector<VariantRef> m_variants; // the list's items, by key
     std::vector<MergedSpecRow> m_rows;
+    std::vector<ComparedPrices> m_prices;
+    QStringList m_names;
     QString m_project;
 };
 
