@@ -36,6 +36,8 @@ QString valueOf(const QTableWidget* t, const QString& label) {
 TEST(CostWindow, TotalsIncompleteMarkingReportAndCsv) {
     DemoWindows demo;
     TDataModule1& dm = demo.dm;
+    // The example's prices put aside: the test prices the variant itself.
+    dm.store().exec(QStringLiteral("DELETE FROM price"));
     TMainForm& main = demo.main;
     dm.tblProj1().next(); // the year-round weather station
     main.refreshAll();

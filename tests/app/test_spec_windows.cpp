@@ -30,8 +30,12 @@ using namespace ses::test;
 
 namespace {
 
+// The demo with its example prices put aside: each test prices what it needs.
 struct SpecDemo : DemoWindows {
-    SpecDemo() { main.refreshAll(); }
+    SpecDemo() {
+        dm.store().exec(QStringLiteral("DELETE FROM price"));
+        main.refreshAll();
+    }
 };
 
 // Prices every catalog item of the variant's list but its cables, 100 a unit of each.

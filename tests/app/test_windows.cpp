@@ -941,6 +941,8 @@ TEST(SchemeComparison, DrawsBothPanesByKeyAndLeavesTheCurrentVariant) {
 
 TEST(SpecWindows, ListsReadByKeyLeaveTheCurrentVariantAndArray) {
     Demo demo;
+    // The example's prices put aside: the list as its user sees it before pricing anything.
+    demo.dm.store().exec(QStringLiteral("DELETE FROM price"));
     View& v = demo.dm.tblProj1();
     v.next(); // the weather station is current, on its second array
     demo.dm.tblProj_Mas().last();
@@ -1012,6 +1014,8 @@ TEST(SpecWindows, TheSummerHousesJumpersCarryItsInverters) {
 
 TEST(SpecWindows, CsvReadsBackAsTheShownCellsAndAFailureLeavesNoFile) {
     Demo demo;
+    // The example's prices put aside: the list as its user sees it before pricing anything.
+    demo.dm.store().exec(QStringLiteral("DELETE FROM price"));
     TSpecForm& spec = demo.main.specForm();
     spec.rebuild();
     QTemporaryDir out;

@@ -48,6 +48,8 @@ struct Example {
         ensureApp();
         ASSERT_TRUE(createDataDirectoryWithExample(dir()));
         store = Store::open(dir());
+        // The example's prices put aside: each test prices the variant as its own.
+        store->exec(QStringLiteral("DELETE FROM price"));
         dm = std::make_unique<TDataModule1>(*store, prompter);
     }
 };
@@ -107,8 +109,7 @@ TEST(CostStore, TheCostOfAKilowattHourServedIsTheTotalOverTheDiscountedEnergy) {
     Example e;
     ASSERT_NO_FATAL_FAILURE(e.build());
     TDataModule1& dm = *e.dm;
-    // Unpriced (the demo's example prices taken away), the cost is refused in words.
-    e.store->exec(QStringLiteral("DELETE FROM price"));
+    // Unpriced, the cost is refused in words.
     EXPECT_TRUE(costRefusal(variantCost(dm, kStation, 0)).contains("ни у одной позиции"));
 
     priceList(dm, kStation);
