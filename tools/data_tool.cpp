@@ -8,6 +8,7 @@
 #include "app/ui/main_form.h"
 #include "app/variant_report.h"
 #include "cost/cost_text.h"
+#include "cost/sizing_cost.h"
 #include "data/catalog_csv.h"
 #include "data/csv.h"
 #include "data/data_dir.h"
@@ -90,7 +91,8 @@ int usage(QTextStream& err, const QString& why = QString()) {
            "  tovrel-ses-data size КАТАЛОГ --variant КОД [--target ПРОЦЕНТ]   подбор по "
            "надежности: станции кривой равной надежности (для каждого числа параллельных цепочек "
            "АБ - наименьшее число панелей) с допустимой вероятностью недоотпуска энергии "
-           "(по умолчанию - параметр варианта), станция варианта и наименьшая станция\n"
+           "(по умолчанию - параметр варианта), станция варианта, наименьшая станция и самая "
+           "дешевая за срок службы (по ценам справочников и варианта)\n"
            "  tovrel-ses-data cost КАТАЛОГ --variant КОД [--years N]   стоимость варианта за срок "
            "службы станции: начальная стоимость оборудования, замены (число и годы), "
            "обслуживание, остаточная стоимость, стоимость жизненного цикла, энергия, отпущенная "
@@ -741,7 +743,10 @@ int sizeCommand(const Words& w, QTextStream& out, QTextStream& err) {
         out << l << "\n";
     if (!s.ok())
         return 1;
-    for (const QStringList& row : sim::sizingRows(s))
+    // What the stations cost over the station's life, as the sizing window shows it.
+    const SizingCosts costs = priceSizing(dm, variants.currentKey().toLongLong(), s);
+    out << sizingCostLine(s, costs) << "\n";
+    for (const QStringList& row : withSizingCosts(sim::sizingRows(s), costs))
         out << "  " << row.join(QLatin1Char('\t')) << "\n";
     return 0;
 }

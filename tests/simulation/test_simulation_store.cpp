@@ -293,4 +293,13 @@ TEST(SizingStore, DataToolPrintsTheCurve) {
     const ToolRun none = runTool({"size", dir, "--variant", "999"});
     EXPECT_EQ(none.code, 1);
     EXPECT_TRUE(none.err.contains(QStringLiteral("999")));
+    // The weather station's curve with the demo's example prices: the cheapest station named.
+    const ToolRun curve = runTool({"size", dir, "--variant", "2"});
+    ASSERT_EQ(curve.code, 0) << curve.err.toStdString();
+    EXPECT_TRUE(
+        curve.out.contains(QStringLiteral("Самая дешевая за срок службы станция на кривой: №")))
+        << curve.out.toStdString();
+    EXPECT_TRUE(curve.out.contains(QStringLiteral("самая дешевая\n")) ||
+                curve.out.contains(QStringLiteral("наименьшая, самая дешевая\n")))
+        << curve.out.toStdString();
 }
