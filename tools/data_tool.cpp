@@ -157,6 +157,35 @@ std::optional<QString> variantOption(const Words& w, QString& problem) {
     return QString::number(kod);
 }
 
+// --years N: the number of synthetic weather years, 0 .. the most kept; -1 when not given (the
+// program settings' number). A problem is set only when none is set yet.
+int yearsOption(const Words& w, QString& problem) {
+    if (!problem.isEmpty() || !w.options.contains(QStringLiteral("--years")))
+        return -1;
+    const QString text = w.options.value(QStringLiteral("--years"));
+    bool ok = false;
+    const int years = text.toInt(&ok);
+    if (!ok || years < 0 || years > kMaxWeatherYearCount) {
+        problem = QStringLiteral("\"%1\" - некорректное значение для --years: нужно целое "
+                                 "число от 0 до %2.")
+                      .arg(text)
+                      .arg(kMaxWeatherYearCount);
+        return -1;
+    }
+    return years;
+}
+
+// Makes the variant with key `kod` and its project current; false when there is none.
+bool makeVariantCurrent(TDataModule1& dm, const QString& kod) {
+    View& projects = dm.tblProj0();
+    View& variants = dm.tblProj1();
+    for (projects.first(); !projects.eof(); projects.next())
+        for (variants.first(); !variants.eof(); variants.next())
+            if (variants.currentKey().toString() == kod)
+                return true;
+    return false;
+}
+
 // "Суточный график "Летний сезон" нагрузки "Дом": Pnom30min 170 -> 320 Вт, ...": the figures
 // of a rebuilt schedule that changed.
 QString scheduleChangeText(const ScheduleFigureChange& c) {
@@ -623,17 +652,7 @@ int weatherCommand(const Words& w, QTextStream& out, QTextStream& err) {
 int simulateCommand(const Words& w, QTextStream& out, QTextStream& err) {
     QString problem;
     const std::optional<QString> variant = variantOption(w, problem);
-    int years = -1, step = 60;
-    if (problem.isEmpty() && w.options.contains(QStringLiteral("--years"))) {
-        const QString text = w.options.value(QStringLiteral("--years"));
-        bool ok = false;
-        years = text.toInt(&ok);
-        if (!ok || years < 0 || years > kMaxWeatherYearCount)
-            problem = QStringLiteral("\"%1\" - некорректное значение для --years: нужно целое "
-                                     "число от 0 до %2.")
-                          .arg(text)
-                          .arg(kMaxWeatherYearCount);
-    }
+    int years = yearsOption(w, problem), step = 60;
     if (problem.isEmpty() && w.options.contains(QStringLiteral("--step"))) {
         const QString text = w.options.value(QStringLiteral("--step"));
         step = text == QLatin1String("60") ? 60 : text == QLatin1String("10") ? 10 : 0;
@@ -722,19 +741,7 @@ int sizeCommand(const Words& w, QTextStream& out, QTextStream& err) {
     auto store = Store::openReadOnly(w.plain[0]);
     RecordingPrompter prompter;
     TDataModule1 dm(*store, prompter);
-    View& projects = dm.tblProj0();
-    View& variants = dm.tblProj1();
-    bool found = false;
-    for (projects.first(); !projects.eof() && !found; projects.next()) {
-        for (variants.first(); !variants.eof(); variants.next())
-            if (variants.currentKey().toString() == *variant) {
-                found = true;
-                break;
-            }
-        if (found)
-            break;
-    }
-    if (!found) {
+    if (!makeVariantCurrent(dm, *variant)) {
         err << QStringLiteral("Вариант с кодом %1 не найден.\n").arg(*variant);
         return 1;
     }
@@ -744,7 +751,7 @@ int sizeCommand(const Words& w, QTextStream& out, QTextStream& err) {
     if (!s.ok())
         return 1;
     // What the stations cost over the station's life, as the sizing window shows it.
-    const SizingCosts costs = priceSizing(dm, variants.currentKey().toLongLong(), s);
+    const SizingCosts costs = priceSizing(dm, variant->toLongLong(), s);
     out << sizingCostLine(s, costs) << "\n";
     for (const QStringList& row : withSizingCosts(sim::sizingRows(s), costs))
         out << "  " << row.join(QLatin1Char('\t')) << "\n";
@@ -758,40 +765,21 @@ int costCommand(const Words& w, QTextStream& out, QTextStream& err) {
     if (problem.isEmpty() && !variant)
         problem = QStringLiteral("Укажите --variant КОД: код варианта, стоимость которого "
                                  "считается.");
-    int years = -1;
-    if (problem.isEmpty() && w.options.contains(QStringLiteral("--years"))) {
-        const QString text = w.options.value(QStringLiteral("--years"));
-        bool ok = false;
-        years = text.toInt(&ok);
-        if (!ok || years < 0 || years > kMaxWeatherYearCount)
-            problem = QStringLiteral("\"%1\" - некорректное значение для --years: нужно целое "
-                                     "число от 0 до %2.")
-                          .arg(text)
-                          .arg(kMaxWeatherYearCount);
-    }
+    const int years = yearsOption(w, problem);
     if (!problem.isEmpty())
         return usage(err, problem);
     auto store = Store::openReadOnly(w.plain[0]);
     store->requireCurrentLayout();
     RecordingPrompter prompter;
     TDataModule1 dm(*store, prompter);
-    View& projects = dm.tblProj0();
-    View& variants = dm.tblProj1();
-    QString title;
-    for (projects.first(); !projects.eof() && title.isEmpty(); projects.next())
-        for (variants.first(); !variants.eof(); variants.next())
-            if (variants.currentKey().toString() == *variant) {
-                title =
-                    QStringLiteral("Вариант %1 \"%2\" (проект \"%3\"):")
-                        .arg(*variant, variants["VarName"].asString(), projects["Name"].asString());
-                break;
-            }
-    if (title.isEmpty()) {
+    if (!makeVariantCurrent(dm, *variant)) {
         err << QStringLiteral("Вариант с кодом %1 не найден.\n").arg(*variant);
         return 1;
     }
+    out << QStringLiteral("Вариант %1 \"%2\" (проект \"%3\"):")
+               .arg(*variant, dm.tblProj1()["VarName"].asString(), dm.tblProj0()["Name"].asString())
+        << "\n";
     const VariantCost c = variantCost(dm, variant->toLongLong(), years);
-    out << title << "\n";
     for (const QString& l : costLines(c))
         out << "  " << l << "\n";
     return costRefusal(c).isEmpty() ? 0 : 1;
