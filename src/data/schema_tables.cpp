@@ -9,6 +9,21 @@ namespace ses {
 
 namespace {
 
+// The columns of a price, the catalogs' (price) and a variant's own (proj_price) alike.
+void appendPriceColumns(TableDef& d) {
+    const ColumnDef price[] = {
+        {QStringLiteral("Kind"), ColType::Text, 20, false},
+        {QStringLiteral("Company"), ColType::Text, 50, false},
+        {QStringLiteral("Item"), ColType::Text, 60, false},
+        {QStringLiteral("Price"), ColType::Number, 0, false},
+        {QStringLiteral("Currency"), ColType::Text, 10, false},
+        {QStringLiteral("PriceDate"), ColType::Date, 0, false},
+        {QStringLiteral("Source"), ColType::Text, 120, false},
+        {QStringLiteral("Life"), ColType::Number, 0, false},
+    };
+    d.columns.insert(d.columns.end(), std::begin(price), std::end(price));
+}
+
 std::vector<TableDef> buildTables() {
     std::vector<TableDef> t;
     t.reserve(75);
@@ -641,15 +656,8 @@ std::vector<TableDef> buildTables() {
         d.columns = {
             {QStringLiteral("Kod"), ColType::AutoInc, 0, false},
             {QStringLiteral("Kod0"), ColType::Integer, 0, false},
-            {QStringLiteral("Kind"), ColType::Text, 20, false},
-            {QStringLiteral("Company"), ColType::Text, 50, false},
-            {QStringLiteral("Item"), ColType::Text, 60, false},
-            {QStringLiteral("Price"), ColType::Number, 0, false},
-            {QStringLiteral("Currency"), ColType::Text, 10, false},
-            {QStringLiteral("PriceDate"), ColType::Date, 0, false},
-            {QStringLiteral("Source"), ColType::Text, 120, false},
-            {QStringLiteral("Life"), ColType::Number, 0, false},
         };
+        appendPriceColumns(d);
         d.indexes = {
             {QStringLiteral("Kod0"), {QStringLiteral("Kod0")}, false, true},
         };
@@ -987,15 +995,8 @@ std::vector<TableDef> buildTables() {
         d.defaultIndex = QStringLiteral("Item");
         d.columns = {
             {QStringLiteral("Kod"), ColType::AutoInc, 0, false},
-            {QStringLiteral("Kind"), ColType::Text, 20, false},
-            {QStringLiteral("Company"), ColType::Text, 50, false},
-            {QStringLiteral("Item"), ColType::Text, 60, false},
-            {QStringLiteral("Price"), ColType::Number, 0, false},
-            {QStringLiteral("Currency"), ColType::Text, 10, false},
-            {QStringLiteral("PriceDate"), ColType::Date, 0, false},
-            {QStringLiteral("Source"), ColType::Text, 120, false},
-            {QStringLiteral("Life"), ColType::Number, 0, false},
         };
+        appendPriceColumns(d);
         d.indexes = {
             {QStringLiteral("Item"),
              {QStringLiteral("Kind"), QStringLiteral("Company"), QStringLiteral("Item")},
