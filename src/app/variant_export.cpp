@@ -1,5 +1,6 @@
 #include "app/variant_export.h"
 
+#include "cost/life_cost.h"
 #include "document/report_text.h"
 
 namespace ses {
@@ -181,13 +182,8 @@ void writeVariantReport(ReportWriter& w, const VariantParams& p) {
     write(w, QStringLiteral("Аппараты защиты."), devices);
 
     Section cost(p);
-    cost.text(QStringLiteral("Срок службы станции, лет"), QStringLiteral("SrokSES"));
-    cost.text(QStringLiteral("Ставка дисконтирования (реальная), % в год"),
-              QStringLiteral("StavkaDisk"));
-    cost.text(QStringLiteral("Стоимость замены оборудования, % от его цены"),
-              QStringLiteral("DolyaZamen"));
-    cost.text(QStringLiteral("Ежегодные затраты на обслуживание, % от стоимости оборудования"),
-              QStringLiteral("DolyaObsl"));
+    for (const CostParamLabel& f : kCostParamLabels)
+        cost.text(QString::fromUtf8(f.label), QString::fromLatin1(f.column));
     write(w, QStringLiteral("Стоимость жизненного цикла."), cost);
 }
 

@@ -160,13 +160,12 @@ TextPairs costTotalPairs(const VariantCost& c) {
 
 TextPairs costParamPairs(const VariantCost& c) {
     const CostParams& p = c.life.params;
+    const auto label = [](int i) { return QString::fromUtf8(kCostParamLabels[i].label); };
     return {
-        {QStringLiteral("Срок службы станции, лет"), QString::number(p.lifeYears)},
-        {QStringLiteral("Ставка дисконтирования (реальная), % в год"), numberToText(p.discountPct)},
-        {QStringLiteral("Стоимость замены оборудования, % от его цены"),
-         numberToText(p.replacementPct)},
-        {QStringLiteral("Ежегодные затраты на обслуживание, % от стоимости оборудования"),
-         numberToText(p.maintenancePct)},
+        {label(0), QString::number(p.lifeYears)},
+        {label(1), numberToText(p.discountPct)},
+        {label(2), numberToText(p.replacementPct)},
+        {label(3), numberToText(p.maintenancePct)},
         {QStringLiteral("Коэффициент приведения равных ежегодных сумм за срок службы"),
          formatPattern(annuityFactor(p.discountPct, p.lifeYears), QStringLiteral("0.####"))},
     };

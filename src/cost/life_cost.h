@@ -26,6 +26,19 @@ struct CostParams {
     double maintenancePct = 1;   // yearly maintenance, % of the equipment's price
 };
 
+// The variant's figures as the windows and reports name them, in CostParams' order: the column
+// and its label ("Срок службы станции, лет" ...).
+struct CostParamLabel {
+    const char* column;
+    const char* label;
+};
+inline constexpr CostParamLabel kCostParamLabels[] = {
+    {"SrokSES", "Срок службы станции, лет"},
+    {"StavkaDisk", "Ставка дисконтирования (реальная), % в год"},
+    {"DolyaZamen", "Стоимость замены оборудования, % от его цены"},
+    {"DolyaObsl", "Ежегодные затраты на обслуживание, % от стоимости оборудования"},
+};
+
 // One priced position: what it costs now and how long it lasts (nullopt: the station's life).
 struct CostItem {
     QString name;

@@ -3,6 +3,7 @@
 #include "app/commands.h"
 #include "app/variant_export.h"
 #include "app/variant_ops.h"
+#include "cost/life_cost.h"
 #include "data/data_module.h"
 #include "lib/battery_temp.h"
 #include "lib/months.h"
@@ -602,13 +603,10 @@ QWidget* TVarForm::buildCostTab() {
     auto* v = new QVBoxLayout(page);
     auto* box = group(QStringLiteral(" Стоимость жизненного цикла станции "));
     auto* g = new QGridLayout(box);
-    numberRow(g, 0, QStringLiteral("SrokSES"), QStringLiteral("Срок службы станции, лет:"));
-    numberRow(g, 1, QStringLiteral("StavkaDisk"),
-              QStringLiteral("Ставка дисконтирования (реальная), % в год:"));
-    numberRow(g, 2, QStringLiteral("DolyaZamen"),
-              QStringLiteral("Стоимость замены оборудования, % от его цены:"));
-    numberRow(g, 3, QStringLiteral("DolyaObsl"),
-              QStringLiteral("Ежегодные затраты на обслуживание, % от стоимости оборудования:"));
+    int row = 0;
+    for (const CostParamLabel& f : kCostParamLabels)
+        numberRow(g, row++, QString::fromLatin1(f.column),
+                  QString::fromUtf8(f.label) + QLatin1Char(':'));
     v->addWidget(box);
 
     auto* sources = group(QStringLiteral(" Значения по умолчанию "));
