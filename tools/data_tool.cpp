@@ -12,10 +12,12 @@
 #include "data/catalog_csv.h"
 #include "data/csv.h"
 #include "data/data_dir.h"
+#include "data/data_files.h"
 #include "data/data_module.h"
 #include "data/store.h"
 #include "document/report_error.h"
 #include "lib/file_read.h"
+#include "lib/file_write.h"
 #include "lib/months.h"
 #include "lib/numbers.h"
 #include "load/book_figures.h"
@@ -34,7 +36,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <csignal>
@@ -484,6 +485,9 @@ int design(const Words& w, QTextStream& out, QTextStream& err) {
     RecordingPrompter prompter;
     TDataModule1 dm(*store, prompter);
     Shell shell(dm, prompter);
+    // The project made for the design goes with it when the design stops: a refused design
+    // leaves the folder as it was.
+    Transaction whole(*store);
     if (!dm.tblProj0().first()) {
         ProjectFields f = shell.newProjectFields();
         f.name = QStringLiteral("Новый проект");
@@ -498,9 +502,11 @@ int design(const Words& w, QTextStream& out, QTextStream& err) {
     for (const QString& l : o.lines)
         out << l << "\n";
     if (!o.complete) {
-        err << "Проектирование остановлено. " << o.stopped << "\n";
+        err << "Проектирование остановлено. " << o.stopped
+            << " Ничего не сохранено: данные остались прежними.\n";
         return 1;
     }
+    whole.commit();
     const auto lines = shownTestLines(o.test);
     for (int s = 0; s < kTestSectionCount; ++s) {
         out << testSectionLabel(TestSection(s)) << "\n";
@@ -576,6 +582,14 @@ int reportVariant(const QString& dir, const QString& kod, const QString& file, Q
     return 0;
 }
 
+// Why the file of --hours may not be written, told before the hours are computed; empty without
+// the option or when it may.
+QString hoursRefusal(const Words& w) {
+    return w.options.contains(QStringLiteral("--hours"))
+               ? writeRefusal(w.options.value(QStringLiteral("--hours")))
+               : QString();
+}
+
 // The hours of a year as CSV: UTF-8, a header, a decimal point; the hour of the day as the year
 // keeps it (solar time of a synthetic year, the file's clock of a measured one).
 QString writeHoursCsv(const weather::WeatherYear& y, const QString& path) {
@@ -592,11 +606,7 @@ QString writeHoursCsv(const weather::WeatherYear& y, const QString& path) {
                 (h.dhi ? QByteArray::number(*h.dhi, 'f', 1) : QByteArray()) + ',' +
                 QByteArray::number(h.temperature, 'f', 1) + '\n';
     }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.commit())
-        return QStringLiteral("Не удалось записать файл \"%1\": %2.")
-            .arg(QDir::toNativeSeparators(path), f.errorString());
-    return {};
+    return writeFileWhole(path, text);
 }
 
 int weatherCommand(const Words& w, QTextStream& out, QTextStream& err) {
@@ -605,6 +615,10 @@ int weatherCommand(const Words& w, QTextStream& out, QTextStream& err) {
         return usage(err, QStringLiteral("Укажите регион: --region РЕГИОН."));
     auto store = Store::openReadOnly(w.plain[0]);
     store->requireCurrentLayout();
+    if (const QString refusal = hoursRefusal(w); !refusal.isEmpty()) {
+        err << refusal << "\n";
+        return 1;
+    }
     const std::optional<qint64> kod = regionKeyByName(*store, name);
     if (!kod) {
         err << "Региона \"" << name << "\" нет в справочнике регионов.\n";
@@ -665,6 +679,10 @@ int simulateCommand(const Words& w, QTextStream& out, QTextStream& err) {
     if (!problem.isEmpty())
         return usage(err, problem);
     auto store = Store::openReadOnly(w.plain[0]);
+    if (const QString refusal = hoursRefusal(w); !refusal.isEmpty()) {
+        err << refusal << "\n";
+        return 1;
+    }
     RecordingPrompter prompter;
     TDataModule1 dm(*store, prompter);
     std::vector<std::pair<qint64, QString>> chosen; // key, "Вариант K "name" (проект "...")"
@@ -706,11 +724,8 @@ int simulateCommand(const Words& w, QTextStream& out, QTextStream& err) {
         if (hours) {
             const QString path = w.options.value(QStringLiteral("--hours"));
             const QByteArray text = sim::stepsCsv(run.firstYearSteps);
-            QSaveFile f(path);
-            if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.commit()) {
-                err << QStringLiteral("Не удалось записать файл \"%1\": %2.")
-                           .arg(QDir::toNativeSeparators(path), f.errorString())
-                    << "\n";
+            if (const QString problem = writeFileWhole(path, text); !problem.isEmpty()) {
+                err << problem << "\n";
                 return 1;
             }
             out << "Шаги первого года записаны в " << path << " (" << run.firstYearSteps.size()
@@ -955,6 +970,12 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err) {
         const std::optional<QString> file = reportFile(w.plain[1], format, problem);
         if (!file)
             return usage(err, problem);
+        // A target that may not be written is told before the document is built.
+        protectDataDirectory(w.plain[0]);
+        if (const QString refusal = writeRefusal(*file); !refusal.isEmpty()) {
+            err << refusal << "\n";
+            return 1;
+        }
         try {
             return reportVariant(w.plain[0], *variant, *file, out, err);
         } catch (const ReportError& e) {

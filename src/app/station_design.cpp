@@ -10,6 +10,7 @@
 #include "reports/variant_snapshot.h"
 #include "solar/controllers.h"
 #include "solar/equal_arrays_ops.h"
+#include "solar/region_weather.h"
 #include "solar/solar_choice_ops.h"
 #include "storage/battery_ops.h"
 #include "storage/inverter_ops.h"
@@ -218,6 +219,25 @@ bool DesignOutcome::clean() const {
         if (!s.remarks.isEmpty())
             return false;
     return true;
+}
+
+QString keepStoppedQuestion(const DesignOutcome& o) {
+    return QStringLiteral("Проектирование остановлено. %1\nПостроено: %2.\nСохранить "
+                          "построенное, чтобы продолжить в окнах оборудования? (\"Нет\" - "
+                          "ничего не сохранять.)")
+        .arg(o.stopped, o.built.join(QStringLiteral(", ")));
+}
+
+QString stoppedDesignText(const DesignOutcome& o) {
+    if (o.complete)
+        return {};
+    if (o.kept)
+        return QStringLiteral("Проектирование остановлено. %1 Сохранено: %2; продолжите в "
+                              "окнах оборудования.")
+            .arg(o.stopped, o.built.join(QStringLiteral(", ")));
+    return QStringLiteral("Проектирование остановлено. %1 Ничего не сохранено: проект остался "
+                          "прежним.")
+        .arg(o.stopped);
 }
 
 namespace {
@@ -461,9 +481,21 @@ QString chooseBatteryOfTypes(TDataModule1& dm, const QString& asked) {
     throw StepRefused(refusals.join(QStringLiteral("; ")));
 }
 
+// "Step: why." as one sentence ending with one full stop; the reasons joined inside it keep a
+// space after each of their own stops.
+QString refusalSentence(const QString& step, QString why) {
+    why = why.trimmed();
+    static const QRegularExpression glued(QStringLiteral("([.;:!?])(?=[А-ЯЁA-Z])"));
+    why.replace(glued, QStringLiteral("\\1 "));
+    while (why.endsWith(QLatin1Char('.')))
+        why.chop(1);
+    return QStringLiteral("%1: %2.").arg(step, why);
+}
+
 } // namespace
 
-DesignOutcome designStation(TDataModule1& dm, const DesignRequest& rq) {
+DesignOutcome designStation(TDataModule1& dm, const DesignRequest& rq,
+                            const std::function<bool(const DesignOutcome&)>& keepStopped) {
     DesignOutcome out;
     if (rq.name.trimmed().isEmpty()) {
         out.stopped = QStringLiteral("Укажите наименование варианта.");
@@ -478,6 +510,10 @@ DesignOutcome designStation(TDataModule1& dm, const DesignRequest& rq) {
             out.stopped = *p;
             return out;
         }
+    if (!regionKeyByName(dm.store(), rq.region)) {
+        out.stopped = QStringLiteral("Региона \"%1\" нет в справочнике регионов.").arg(rq.region);
+        return out;
+    }
     QString step = QStringLiteral("Исходные данные");
     Transaction tr(dm.store());
     try {
@@ -511,6 +547,9 @@ DesignOutcome designStation(TDataModule1& dm, const DesignRequest& rq) {
         step = QStringLiteral("Вариант и нагрузки");
         addVariant(dm, rq, uses, mppt, peak);
         addLoads(dm, rq, uses);
+        out.built << QStringLiteral("вариант \"%1\" с нагрузками (электроприемников: %2)")
+                         .arg(rq.name.trimmed())
+                         .arg(rq.consumers.size());
         View& v = dm.tblProj1();
         out.lines << QStringLiteral("Электроприемников: %1; расчетная мощность СБ %2, угол "
                                     "наклона %3°, расчетная емкость АБ %4 А*ч.")
@@ -537,6 +576,8 @@ DesignOutcome designStation(TDataModule1& dm, const DesignRequest& rq) {
             }
         }
 
+        if (dm.tblProj_Inv().recordCount() > 0)
+            out.built << QStringLiteral("инверторы");
         step = QStringLiteral("Солнечная батарея");
         QString panel, why;
         const EqualArrays arrays = chooseArrays(dm, rq.panelType, &panel, &why);
@@ -549,8 +590,10 @@ DesignOutcome designStation(TDataModule1& dm, const DesignRequest& rq) {
                          .arg(arrays.stringsEach)
                          .arg(arrays.series);
 
+        out.built << QStringLiteral("солнечная батарея");
         step = QStringLiteral("Контроллеры");
         chooseControllers(dm);
+        out.built << QStringLiteral("контроллеры");
         {
             View& m = dm.tblProj_Mas();
             m.first();
@@ -576,8 +619,10 @@ DesignOutcome designStation(TDataModule1& dm, const DesignRequest& rq) {
                               formatPattern(v[QStringLiteral("SIzar_AKB")].asFloat(),
                                             QStringLiteral("0.#")));
 
+        out.built << QStringLiteral("аккумуляторная батарея");
         step = QStringLiteral("Кабели");
         chooseDemoCables(dm);
+        out.built << QStringLiteral("кабели");
         out.lines << QStringLiteral("Кабели подобраны по допустимому току и падению напряжения.");
 
         step = QStringLiteral("Аппараты защиты");
@@ -586,9 +631,14 @@ DesignOutcome designStation(TDataModule1& dm, const DesignRequest& rq) {
                                     "кабель.");
         out.complete = true;
     } catch (const StepRefused& e) {
-        out.stopped = QStringLiteral("%1: %2").arg(step, e.why());
+        out.stopped = refusalSentence(step, e.why());
     }
-    tr.commit();
+    // A design that stopped is kept only when the caller asks for it; otherwise nothing of it
+    // stays (the transaction rolls back).
+    if (out.complete || (keepStopped && !out.built.isEmpty() && keepStopped(out))) {
+        out.kept = !out.complete;
+        tr.commit();
+    }
     if (out.complete) {
         out.test = testVariant(currentVariantSnapshot(dm));
         out.lines << (out.clean() ? QStringLiteral("Тест варианта: замечаний нет.")

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <variant>
@@ -85,12 +86,22 @@ struct DesignOutcome {
     bool complete = false; // every step chose its equipment
     QStringList lines;     // what each step chose and why
     QString stopped;       // the step that found nothing, and why
+    QStringList built;     // what was built before it stopped, as a list's items
+    bool kept = false;     // a design that stopped was kept at the caller's word
     VariantTestResult test;
     bool clean() const; // complete and the variant test has no remarks
 };
 
-// Designs a new variant of the current project. A step that finds nothing stops the design
-// there and says why; what was built stays. Runs in one transaction of the store.
-DesignOutcome designStation(TDataModule1& dm, const DesignRequest& rq);
+// The wizard's question when a design stopped: what stopped it, what was built, whether to keep it.
+QString keepStoppedQuestion(const DesignOutcome& o);
+// What the wizard's result page says of a design that stopped (empty for a complete one): why,
+// and what was kept or that nothing was.
+QString stoppedDesignText(const DesignOutcome& o);
+
+// Designs a new variant of the current project, in one transaction of the store. A step that
+// finds nothing stops the design there and says why; what was built then goes, unless
+// `keepStopped` (asked with the outcome so far) says to keep it.
+DesignOutcome designStation(TDataModule1& dm, const DesignRequest& rq,
+                            const std::function<bool(const DesignOutcome&)>& keepStopped = {});
 
 } // namespace ses

@@ -4,15 +4,16 @@
 #include "data/csv.h"
 #include "data/data_dir.h"
 #include "data/data_module.h"
+#include "lib/file_write.h"
 #include "lib/numbers.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QSqlQuery>
 
+#include <cerrno>
 #include <map>
 #include <optional>
 #include <set>
@@ -248,21 +249,12 @@ namespace {
 // Writes the rows of q (columns of t, in that order) into file under a header of the columns.
 void writeCsvFile(const QString& file, const TableDef& t, const QStringList& columns,
                   QSqlQuery& q) {
-    QSaveFile out(file);
-    const auto failed = [&] {
-        const QString why = out.errorString();
-        out.cancelWriting();
-        return DbError(DbError::Kind::DiskFull,
-                       QStringLiteral("Не удалось записать файл \"%1\" (%2). Проверьте "
-                                      "свободное место и права на запись.")
-                           .arg(QDir::toNativeSeparators(file), why));
-    };
-    if (!out.open(QIODevice::WriteOnly))
-        throw failed();
+    FileWriter out(file);
+    if (!out.open())
+        throw DbError(DbError::Kind::General, out.error());
     const auto put = [&](const QStringList& fields) {
-        const QByteArray line = (csvLine(fields) + QLatin1Char('\n')).toUtf8();
-        if (out.write(line) != line.size())
-            throw failed();
+        if (!out.write((csvLine(fields) + QLatin1Char('\n')).toUtf8()))
+            throw DbError(DbError::Kind::DiskFull, out.error());
     };
     put(columns);
     while (q.next()) {
@@ -272,7 +264,7 @@ void writeCsvFile(const QString& file, const TableDef& t, const QStringList& col
         put(fields);
     }
     if (!out.commit())
-        throw failed();
+        throw DbError(DbError::Kind::DiskFull, out.error());
 }
 
 QString placeholders(int n) {
@@ -285,9 +277,14 @@ QString placeholders(int n) {
 } // namespace
 
 void exportCatalog(TDataModule1& dm, const CatalogDef& def, const QString& folder) {
-    if (!QDir().mkpath(folder))
-        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("Не удалось создать папку \"%1\".")
-                                                   .arg(QDir::toNativeSeparators(folder)));
+    if (!QDir().mkpath(folder)) {
+        const int error = errno;
+        throw DbError(DbError::Kind::ReadOnly,
+                      QStringLiteral("Не удалось создать папку \"%1\": %2.")
+                          .arg(QDir::toNativeSeparators(folder),
+                               QFileInfo::exists(folder) ? QStringLiteral("это файл, а не папка")
+                                                         : systemErrorText(error)));
+    }
     for (const QString& table : def.tables) {
         const TableDef& t = *findTable(table);
         const QStringList columns = t.storedColumns();

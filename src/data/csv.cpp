@@ -1,6 +1,8 @@
 #include "data/csv.h"
 
+#include "lib/file_errors.h"
 #include "lib/file_read.h"
+#include "lib/file_write.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -8,7 +10,6 @@
 
 #include <QDir>
 #include <QIODevice>
-#include <QSaveFile>
 #include <functional>
 
 namespace ses {
@@ -157,8 +158,7 @@ bool CsvFile::open() {
     m_error = fileRefusal(m_path);
     auto file = std::make_unique<QFile>(m_path);
     if (m_error.isEmpty() && !file->open(QIODevice::ReadOnly))
-        m_error = QStringLiteral("Файл \"%1\" не открывается: %2.")
-                      .arg(QDir::toNativeSeparators(m_path), file->errorString());
+        m_error = openFailure(m_path);
     if (!m_error.isEmpty())
         return false;
     m_in = std::move(file);
@@ -229,24 +229,13 @@ QString csvLine(const QStringList& fields, QChar separator) {
 
 bool writeSpreadsheetCsv(const QString& path, const std::vector<QStringList>& rows,
                          QString* error) {
-    QSaveFile out(path);
-    const auto failed = [&] {
-        if (error)
-            *error = QStringLiteral("Не удалось записать файл \"%1\" (%2).")
-                         .arg(QDir::toNativeSeparators(path), out.errorString());
-        out.cancelWriting();
-        return false;
-    };
-    if (!out.open(QIODevice::WriteOnly))
-        return failed();
     QByteArray bytes("\xEF\xBB\xBF");
     for (const QStringList& row : rows)
         bytes += (csvLine(row, QLatin1Char(';')) + QStringLiteral("\r\n")).toUtf8();
-    if (out.write(bytes) != bytes.size())
-        return failed();
-    if (!out.commit())
-        return failed();
-    return true;
+    const QString problem = writeFileWhole(path, bytes);
+    if (error)
+        *error = problem;
+    return problem.isEmpty();
 }
 
 } // namespace ses

@@ -1,8 +1,10 @@
 #include "data/data_dir.h"
 
 #include "data/csv.h"
+#include "data/data_files.h"
 #include "data/data_module.h"
 #include "lib/file_read.h"
+#include "lib/file_write.h"
 #include "lib/months.h"
 #include "lib/numbers.h"
 
@@ -326,11 +328,13 @@ bool createDataDirectory(const QString& dir, const std::function<void(const QStr
             QDir(left.absoluteFilePath()).removeRecursively();
     }
     QTemporaryDir work(QDir(dir).filePath(QStringLiteral(".new-XXXXXX")));
-    if (!work.isValid())
+    if (!work.isValid()) {
+        const int error = errno;
         throw DbError(DbError::Kind::ReadOnly,
                       QStringLiteral("Не удалось создать временный каталог в \"%1\": %2. Проверьте "
                                      "права на запись и свободное место.")
-                          .arg(QDir::toNativeSeparators(dir), work.errorString()));
+                          .arg(QDir::toNativeSeparators(dir), systemErrorText(error)));
+    }
     QLockFile mark(QDir(work.path()).filePath(kBuildMark));
     mark.setStaleLockTime(0);
     if (!mark.tryLock(0))
@@ -547,66 +551,20 @@ CheckReport checkDataDirectory(const QString& dir) {
     return r;
 }
 
-namespace {
-
-bool sameFile(const QString& a, const QString& b) {
-    struct stat sa {
-    }, sb{};
-    const QByteArray pa = QFile::encodeName(a), pb = QFile::encodeName(b);
-    return ::stat(pa.constData(), &sa) == 0 && ::stat(pb.constData(), &sb) == 0 &&
-           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
-// An export never writes over the database, its journal files or any other file of the data
-// directory but a CSV, wherever the name given points (links included).
-void refuseExportTarget(const QString& dir, const QString& file) {
-    const QString shown = QDir::toNativeSeparators(file);
-    const QString db = Store::databasePath(dir);
-    for (const QString& own : {db, db + QStringLiteral("-wal"), db + QStringLiteral("-shm"),
-                               QDir(dir).filePath(QString::fromLatin1(kLockFileName))})
-        if (sameFile(own, file) ||
-            QFileInfo(file).absoluteFilePath() == QFileInfo(own).absoluteFilePath())
-            throw DbError(
-                DbError::Kind::General,
-                QStringLiteral("Выгрузка отменена: \"%1\" - файл базы данных программы, он не "
-                               "будет перезаписан. Укажите другой файл с расширением .csv.")
-                    .arg(shown));
-    const QFileInfo target(file);
-    const QString dataDir = QFileInfo(dir).canonicalFilePath();
-    const QString targetDir = QFileInfo(target.absolutePath()).canonicalFilePath();
-    if (!dataDir.isEmpty() && targetDir == dataDir &&
-        target.suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) != 0)
-        throw DbError(
-            DbError::Kind::General,
-            QStringLiteral("Выгрузка отменена: в каталог данных выгружаются только файлы с "
-                           "расширением .csv, \"%1\" не будет перезаписан.")
-                .arg(shown));
-}
-
-} // namespace
-
 void exportTable(const QString& dir, const QString& table, const QString& file) {
     const TableDef& t = tableOrThrow(table);
-    refuseExportTarget(dir, file);
+    // The data directory's own files are refused as targets before anything is read.
+    protectDataDirectory(dir);
+    FileWriter out(file);
+    const auto failed = [&] { return DbError(DbError::Kind::DiskFull, out.error()); };
+    if (!out.open())
+        throw DbError(DbError::Kind::General, out.error());
     auto store = Store::openReadOnly(dir);
     View v(*store, t.name, QStringLiteral("primary"));
-    // Written to a temporary file beside the target and renamed over it only when complete: a
-    // full disk leaves the old file as it was.
-    QSaveFile out(file);
-    const auto failed = [&] {
-        const QString why = out.errorString();
-        out.cancelWriting();
-        return DbError(
-            DbError::Kind::DiskFull,
-            QStringLiteral("Не удалось записать файл \"%1\" (%2). Файл не изменен; проверьте "
-                           "свободное место и права на запись.")
-                .arg(QDir::toNativeSeparators(file), why));
-    };
-    if (!out.open(QIODevice::WriteOnly))
-        throw failed();
+    // Written beside the target and renamed over it only when complete: a full disk leaves the
+    // old file as it was.
     const auto put = [&](const QStringList& fields) {
-        const QByteArray line = (csvLine(fields) + QLatin1Char('\n')).toUtf8();
-        if (out.write(line) != line.size())
+        if (!out.write((csvLine(fields) + QLatin1Char('\n')).toUtf8()))
             throw failed();
     };
     put(t.storedColumns());
@@ -630,9 +588,7 @@ ImportReport importTable(const QString& dir, const QString& table, const QString
         throw DbError(DbError::Kind::General, refusal);
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
-        throw DbError(
-            DbError::Kind::General,
-            QStringLiteral("Файл \"%1\" не открывается: %2.").arg(shown, in.errorString()));
+        throw DbError(DbError::Kind::General, openFailure(file));
     CsvReader reader(in, QLatin1Char(','), kMaxImportBytes);
     QStringList header;
     int headerLine = 0;

@@ -1,7 +1,9 @@
 #include "data/store.h"
 
+#include "data/data_files.h"
 #include "data/statements.h"
 #include "data/view.h"
+#include "lib/file_write.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -58,6 +60,7 @@ DataDirLock::DataDirLock(const QString& dir)
     : m_lock(std::make_unique<QLockFile>(QDir(dir).filePath(QString::fromLatin1(kLockFileName)))) {
     if (!QFileInfo(dir).isDir())
         throw DbError(DbError::Kind::General, missingDirectory(dir));
+    protectDataDirectory(dir);
     // Held for as long as the program runs: never stale by age, only when its process is gone.
     m_lock->setStaleLockTime(0);
     if (m_lock->tryLock(200))
@@ -166,7 +169,14 @@ Store::~Store() {
     QSqlDatabase::removeDatabase(m_connection);
 }
 
+void protectDataDirectory(const QString& dir) {
+    const QString db = QString::fromLatin1(kDatabaseFileName);
+    protectDataFiles(dir, {db, db + QStringLiteral("-wal"), db + QStringLiteral("-shm"),
+                           db + QStringLiteral("-journal"), QString::fromLatin1(kLockFileName)});
+}
+
 std::unique_ptr<Store> Store::connect(const QString& dir, bool readOnly) {
+    protectDataDirectory(dir);
     std::unique_ptr<Store> s(new Store);
     s->m_dir = QDir(dir).absolutePath();
     s->m_connection = nextConnectionName();

@@ -3,6 +3,7 @@
 #include "document/docx_package.h"
 #include "document/odf_package.h"
 #include "document/paged_document.h"
+#include "lib/file_write.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -16,7 +17,6 @@
 #include <QPalette>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextDocumentWriter>
@@ -24,6 +24,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cerrno>
 #include <numeric>
 
 namespace ses {
@@ -563,11 +564,16 @@ QString DocumentReportWriter::save(const QString& path, Format format) {
     };
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder)) {
-        throw ReportError(QStringLiteral("Не удалось создать папку отчетов \"%1\".")
-                              .arg(QDir::toNativeSeparators(folder)));
+        const int error = errno;
+        throw ReportError(
+            QStringLiteral("Не удалось создать папку отчетов \"%1\": %2.")
+                .arg(QDir::toNativeSeparators(folder), QFileInfo::exists(folder)
+                                                           ? QStringLiteral("это файл, а не папка")
+                                                           : systemErrorText(error)));
     }
-    if (QFileInfo(path).isDir())
-        throw failure(QStringLiteral("это папка"));
+    // A target that may not be written is told before the document is built.
+    if (const QString refusal = writeRefusal(path); !refusal.isEmpty())
+        throw ReportError(refusal);
     // The document is built in memory (the writers close their device when done), then goes
     // to a temporary file and takes its name only when completely written.
     fillContents();
@@ -596,11 +602,9 @@ QString DocumentReportWriter::save(const QString& path, Format format) {
     if (!written)
         throw failure(QStringLiteral("документ не сформирован"));
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw failure(file.errorString());
-    if (file.write(buffer.data()) != buffer.data().size() || !file.commit())
-        throw failure(file.errorString());
+    const QString problem = writeFileWhole(path, buffer.data());
+    if (!problem.isEmpty())
+        throw ReportError(problem);
     return path;
 }
 

@@ -1,12 +1,18 @@
 #include "lib/file_read.h"
 
+#include "lib/file_errors.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
 
+#include <cerrno>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace ses {
 
@@ -23,6 +29,29 @@ QString tooLargeRefusal(const QString& path, qint64 limit) {
                           "Разделите его на части.")
         .arg(shown(path))
         .arg(limit / (1024 * 1024));
+}
+
+QString openFailure(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int error = fd < 0 ? errno : 0;
+    if (fd >= 0)
+        ::close(fd);
+    QString cause;
+    switch (error) {
+    case 0:
+        cause = QStringLiteral("файл занят или изменился во время открытия");
+        break;
+    case EACCES:
+    case EPERM:
+        cause = QStringLiteral("нет прав на чтение");
+        break;
+    case ENOENT:
+        cause = QStringLiteral("файл не найден");
+        break;
+    default:
+        cause = systemErrorText(error);
+    }
+    return QStringLiteral("Файл \"%1\" не открывается: %2.").arg(shown(path), cause);
 }
 
 QString fileRefusal(const QString& path, qint64 limit) {
@@ -48,8 +77,7 @@ FileBytes readFileBytes(const QString& path, qint64 limit) {
         return r;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        r.error =
-            QStringLiteral("Файл \"%1\" не открывается: %2.").arg(shown(path), f.errorString());
+        r.error = openFailure(path);
         return r;
     }
     // In pieces, at most one byte past the limit: enough to tell a file that is too large,
@@ -61,7 +89,7 @@ FileBytes readFileBytes(const QString& path, qint64 limit) {
         const QByteArray piece = f.read(want);
         if (f.error() != QFile::NoError) {
             r.error =
-                QStringLiteral("Файл \"%1\" не прочитан: %2.").arg(shown(path), f.errorString());
+                QStringLiteral("Файл \"%1\" не прочитан: ошибка чтения диска.").arg(shown(path));
             return r;
         }
         if (piece.isEmpty())

@@ -7,6 +7,7 @@
 #include "solar/ui/equal_mas_form.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -101,6 +102,36 @@ TEST(MasterWindow, TheExampleHouseAndADcCabinComeOutClean) {
     EXPECT_EQ(v["Uses"].asInteger(), 12);
     EXPECT_FALSE(v["UseMPPT_Ctrl"].asBoolean());
     EXPECT_EQ(demo.dm.tblProj_Inv().recordCount(), 0);
+}
+
+// A design that stops asks whether to keep what it built: "Нет" leaves every table as it was,
+// "Да" keeps the variant; the result page says which.
+TEST(MasterWindow, AStoppedDesignKeepsNothingUnlessTheUserSaysSo) {
+    DemoWindows demo;
+    const QStringList before = dumpTables(*demo.store);
+    const auto run = [&](bool keep) {
+        TMasterVarForm w(demo.dm, demo.prompter, &demo.main);
+        w.setName(QStringLiteral("Насос"));
+        w.setRegion(QStringLiteral("Москва"));
+        // No inverter of the catalog carries a 900 kW pump.
+        w.addConsumer(designLine("Насос большой", true, 900000, 3, "8"));
+        demo.prompter.answer(keep);
+        EXPECT_TRUE(w.design());
+        EXPECT_FALSE(w.outcome().complete);
+        EXPECT_EQ(demo.prompter.entries().back().kind, RecordingPrompter::Kind::Question);
+        EXPECT_TRUE(demo.prompter.entries().back().text.startsWith("Проектирование остановлено."));
+        // The result page shows what was kept.
+        const QString said = stoppedDesignText(w.outcome());
+        bool shown = false;
+        for (const QLabel* l : w.findChildren<QLabel*>())
+            shown = shown || l->text() == said;
+        EXPECT_TRUE(shown) << said.toStdString();
+        return said;
+    };
+    EXPECT_TRUE(run(false).endsWith("Ничего не сохранено: проект остался прежним."));
+    EXPECT_EQ(dumpTables(*demo.store), before);
+    EXPECT_TRUE(run(true).contains("Сохранено: вариант \"Насос\""));
+    EXPECT_EQ(demo.dm.tblProj1()["VarName"].asString(), "Насос");
 }
 
 // The split proposes the least count a controller takes, shows each array, and refuses a

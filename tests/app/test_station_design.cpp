@@ -225,16 +225,34 @@ TEST(StationDesign, EqualArraysAreTheLeastCountTheControllersTake) {
     EXPECT_FALSE(added.okRefusal(true));
 }
 
-// A step that finds nothing says which and why, and what was built stays.
-TEST(StationDesign, StopsAtTheStepThatFindsNothingKeepingWhatWasBuilt) {
+// A step that finds nothing says which and why; what was built goes unless the caller keeps it.
+TEST(StationDesign, StopsAtTheStepThatFindsNothingAndKeepsOnlyWhatItIsAskedTo) {
     Project p;
+    const QStringList before = dumpTables(*p.store);
     DesignRequest rq = house();
     rq.panelType = QStringLiteral("Нет такой панели");
-    const DesignOutcome o = designStation(*p.dm, rq);
-    EXPECT_FALSE(o.complete);
-    EXPECT_TRUE(o.stopped.startsWith("Солнечная батарея: нет солнечной панели \"Нет такой "
-                                     "панели\""))
-        << o.stopped.toStdString();
+    int asked = 0;
+    const DesignOutcome gone = designStation(*p.dm, rq, [&](const DesignOutcome& o) {
+        ++asked;
+        EXPECT_TRUE(keepStoppedQuestion(o).contains("Построено: вариант \"Дом круглый год\" с "
+                                                    "нагрузками (электроприемников: 6), "
+                                                    "инверторы."))
+            << keepStoppedQuestion(o).toStdString();
+        return false;
+    });
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(gone.complete);
+    EXPECT_FALSE(gone.kept);
+    EXPECT_EQ(gone.stopped, "Солнечная батарея: нет солнечной панели \"Нет такой панели\" на "
+                            "напряжение системы.");
+    EXPECT_EQ(stoppedDesignText(gone),
+              "Проектирование остановлено. Солнечная батарея: нет солнечной панели \"Нет такой "
+              "панели\" на напряжение системы. Ничего не сохранено: проект остался прежним.");
+    EXPECT_EQ(dumpTables(*p.store), before);
+
+    const DesignOutcome kept = designStation(*p.dm, rq, [](const DesignOutcome&) { return true; });
+    EXPECT_TRUE(kept.kept);
+    EXPECT_TRUE(stoppedDesignText(kept).contains("Сохранено: вариант"));
     EXPECT_EQ(p.store->count("project1"), 1);
     EXPECT_EQ(p.dm->tblProj_Inv().recordCount(), 1);
     EXPECT_FALSE(p.dm->tblProj_Inv()["Company_Inv"].asString().isEmpty()); // inverter kept
@@ -273,6 +291,30 @@ TEST(StationDesign, DataToolDesignsFromACsvOfLoads) {
     EXPECT_TRUE(out.contains("Напряжение системы 12 В")) << out.toStdString();
     EXPECT_TRUE(out.contains("Замечаний нет.")) << out.toStdString();
     EXPECT_TRUE(out.contains("спроектирован за")) << out.toStdString();
+
+    // A design that stops keeps nothing, neither its variant nor the project made for it in a
+    // bare folder.
+    const QString bare = tmp.path() + "/Bare";
+    QProcess initBare;
+    initBare.start(QStringLiteral(DATA_TOOL), {"init", "--bare", bare});
+    ASSERT_TRUE(initBare.waitForFinished(120000));
+    const QString big = tmp.path() + "/big.csv";
+    QFile b(big);
+    ASSERT_TRUE(b.open(QIODevice::WriteOnly));
+    b.write("name,current,power,start,count,hours,from,to\nНасос большой,AC,900000,3,1,8,1,12\n");
+    b.close();
+    for (const QString& folder : {dir, bare}) {
+        const auto dump = [&] { return dumpTables(*Store::openReadOnly(folder)); };
+        const QStringList before = dump();
+        QProcess stopped;
+        stopped.start(QStringLiteral(DATA_TOOL),
+                      {"design", folder, "--loads", big, "--region", "Москва"});
+        ASSERT_TRUE(stopped.waitForFinished(120000));
+        EXPECT_EQ(stopped.exitCode(), 1);
+        EXPECT_TRUE(QString::fromUtf8(stopped.readAllStandardError())
+                        .contains("Ничего не сохранено: данные остались прежними."));
+        EXPECT_EQ(dump(), before) << folder.toStdString();
+    }
 
     QProcess refused;
     refused.start(QStringLiteral(DATA_TOOL),

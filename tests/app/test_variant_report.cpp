@@ -298,7 +298,8 @@ TEST_F(DataToolReport, WritesTheVariantsDocumentWholeOrNotAtAll) {
     const ToolResult full =
         tool({"report", dir(), "--variant", "1", "--format", "odt", out("дача.odt")}, 64);
     EXPECT_NE(full.code, 0);
-    EXPECT_TRUE(full.err.contains("Не удалось записать отчет")) << full.err.toStdString();
+    EXPECT_TRUE(full.err.contains("Не удалось записать файл")) << full.err.toStdString();
+    EXPECT_TRUE(full.err.contains("на диске нет места")) << full.err.toStdString();
     EXPECT_FALSE(QFile::exists(out("дача.odt")));
 }
 

@@ -1052,7 +1052,8 @@ TEST(SpecWindows, CsvReadsBackAsTheShownCellsAndAFailureLeavesNoFile) {
     // A folder that does not exist: told, nothing written.
     spec.saveCsv([&](const QString&) { return out.filePath("none/spec.csv"); });
     ASSERT_EQ(demo.prompter.entries().size(), 1u);
-    EXPECT_TRUE(demo.prompter.entries()[0].text.startsWith("Не удалось записать файл"));
+    EXPECT_TRUE(demo.prompter.entries()[0].text.contains("не записан: папки"))
+        << demo.prompter.entries()[0].text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(out.filePath("none/spec.csv")));
 }
 

@@ -16,6 +16,11 @@
 #include <QSqlQuery>
 #include <QThread>
 
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace ses;
 using namespace ses::test;
 
@@ -109,26 +114,99 @@ TEST_F(FaultTest, NothingIsWrittenInAutocommitAfterTheEngineDroppedTheTransactio
     EXPECT_EQ(store->transactionDepth(), 0);
 }
 
-TEST_F(FaultTest, ExportNeverWritesOverTheDatabaseAndAFullDiskKeepsTheOldFile) {
-    initDataDirectory(data());
+// Every writer of the data tool against every target it must not write: each refused with a
+// message, and the database, the lock and the user's files as they were.
+TEST_F(FaultTest, NoWriterWritesOntoTheDatabaseALinkToItAFolderADeviceOrAPipe) {
+    ASSERT_EQ(tool({"init", "--demo", data()}).code, 0);
     const QByteArray dbBefore = digest(db());
-    for (const QString& target :
-         {db(), db() + "-wal", data() + "/notes.txt", data() + "/TovrelSES11.lock"}) {
-        const ToolResult r = tool({"export", data(), "kl", target});
-        EXPECT_EQ(r.code, 1) << target.toStdString();
-        EXPECT_TRUE(r.err.contains("Выгрузка отменена")) << r.err.toStdString();
+    const QString lock = data() + "/TovrelSES11.lock";
+    const auto link = [](const QString& target, const QString& name) {
+        return ::symlink(QFile::encodeName(target).constData(),
+                         QFile::encodeName(name).constData()) == 0;
+    };
+    write(path("mine.odt"), "my own file\n");
+    // Each writer with what it writes into the target T.
+    const struct {
+        const char* name;
+        QString ending;
+        std::function<QStringList(const QString&)> args;
+    } writers[] = {
+        {"export", "csv",
+         [&](const QString& t) {
+             return QStringList{"export", data(), "kl", t};
+         }},
+        {"weather --hours", "csv",
+         [&](const QString& t) {
+             return QStringList{"weather", data(), "--region", "Москва",
+                                "--year",  "1",    "--hours",  t};
+         }},
+        {"simulate --hours", "csv",
+         [&](const QString& t) {
+             return QStringList{"simulate", data(), "--variant", "1", "--years", "1", "--hours", t};
+         }},
+        {"report", "odt",
+         [&](const QString& t) {
+             return QStringList{"report", data(), t, "--variant", "1", "--format", "odt"};
+         }},
+    };
+    for (const auto& w : writers) {
+        const QString e = w.ending;
+        ASSERT_TRUE(link(db(), path("db-link." + e)));
+        ASSERT_EQ(::link(QFile::encodeName(db()).constData(),
+                         QFile::encodeName(path("db-hard." + e)).constData()),
+                  0);
+        ASSERT_TRUE(link(lock, path("lock-link." + e)));
+        ASSERT_TRUE(QDir().mkpath(path("folder." + e)));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe." + e)).constData(), 0600), 0);
+        QStringList targets = {path("db-link." + e), path("db-hard." + e), path("lock-link." + e),
+                               path("folder." + e), path("pipe." + e)};
+        // The report adds its ending to a name without one: these names are the CSV writers'.
+        if (e == "csv")
+            targets << db() << db() + "-wal" << db() + "-journal" << lock << "/dev/full"
+                    << data() + "/notes.txt";
+        for (const QString& t : targets) {
+            const ToolResult r = tool(w.args(t));
+            EXPECT_NE(r.code, 0) << w.name << " " << t.toStdString() << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains("не записан") || r.err.contains("это папка"))
+                << w.name << " " << r.err.toStdString();
+        }
+        EXPECT_EQ(digest(db()), dbBefore) << w.name;
+        EXPECT_FALSE(QFile::exists(lock)) << w.name;
+        EXPECT_FALSE(QFile::exists(db() + "-journal")) << w.name;
+        EXPECT_FALSE(QFile::exists(data() + "/notes.txt")) << w.name;
+        EXPECT_TRUE(QFileInfo(path("db-link." + e)).isSymLink()) << w.name;
+        EXPECT_TRUE(QFileInfo(path("folder." + e)).isDir()) << w.name;
+        for (const char* made : {"db-link.", "db-hard.", "lock-link.", "pipe."})
+            QFile::remove(path(made + e));
+        QDir(path("folder." + e)).removeRecursively();
     }
-    // A link to the database from elsewhere is the database too.
-    ASSERT_TRUE(QFile::link(db(), path("link.csv")));
-    EXPECT_EQ(tool({"export", data(), "kl", path("link.csv")}).code, 1);
-    EXPECT_EQ(digest(db()), dbBefore);
+    // A link the user named is replaced by the new file; the file it pointed to stays.
+    ASSERT_TRUE(link(path("mine.odt"), path("via-link.odt")));
+    const ToolResult r = tool(writers[3].args(path("via-link.odt")));
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_FALSE(QFileInfo(path("via-link.odt")).isSymLink());
+    QFile mine(path("mine.odt"));
+    ASSERT_TRUE(mine.open(QIODevice::ReadOnly));
+    EXPECT_EQ(mine.readAll(), "my own file\n");
 
+    // A catalog's export into a folder where one of its files is a link to the database.
+    ASSERT_TRUE(QDir().mkpath(path("catalog")));
+    ASSERT_TRUE(link(db(), path("catalog/kl.csv")));
+    const ToolResult c = tool({"export-catalog", data(), "TsKabelFm", path("catalog")});
+    EXPECT_EQ(c.code, 1);
+    EXPECT_TRUE(c.err.contains("это файл базы данных программы")) << c.err.toStdString();
+    EXPECT_EQ(digest(db()), dbBefore);
+}
+
+TEST_F(FaultTest, AFullDiskKeepsTheOldFileOfAnExport) {
+    initDataDirectory(data());
     write(path("many.csv"), consumerRows(2000));
     ASSERT_EQ(tool({"import", data(), "sEP", path("many.csv")}).code, 0);
     write(path("old.csv"), "old contents\n");
     const ToolResult full = tool({"export", data(), "sEP", path("old.csv")}, 64);
     EXPECT_EQ(full.code, 1);
     EXPECT_TRUE(full.err.contains("Не удалось записать файл")) << full.err.toStdString();
+    EXPECT_TRUE(full.err.contains("на диске нет места")) << full.err.toStdString();
     QFile old(path("old.csv"));
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), "old contents\n");

@@ -437,7 +437,7 @@ TEST(DataToolWeather, PrintsTheYearAndWritesItsHours) {
         {{"weather", dir, "--region", "Пьемонт", "--year", "два"}, 2, "некорректное значение"},
         {{"weather", dir, "--region", "Пьемонт", "--hours", tmp.path() + "/нет/часы.csv"},
          1,
-         "Не удалось записать файл"},
+         "не записан: папки"},
     };
     for (const auto& c : refusals) {
         r = runTool(c.args);

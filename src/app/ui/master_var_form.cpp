@@ -508,19 +508,19 @@ bool TMasterVarForm::design() {
         RecordingPrompter quiet;
         TDataModule1 work(m_dm.store(), quiet);
         work.tblProj0().locate(QStringLiteral("Kod"), m_dm.tblProj0().currentKey());
-        m_outcome = designStation(work, rq);
+        m_outcome = designStation(work, rq, [this](const DesignOutcome& o) {
+            QApplication::restoreOverrideCursor();
+            const bool keep = m_prompter.question(keepStoppedQuestion(o));
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            return keep;
+        });
     }
     m_dm.store().refreshAllViews();
     m_dm.tblProj1().last();
     QApplication::restoreOverrideCursor();
     m_designed = true;
     m_result->setPlainText(m_outcome.lines.join(QLatin1Char('\n')));
-    showShortfall(m_stopped, m_outcome.complete
-                                 ? QString()
-                                 : QStringLiteral("Проектирование остановлено. %1 Построенное "
-                                                  "сохранено в варианте; продолжите в окнах "
-                                                  "оборудования.")
-                                       .arg(m_outcome.stopped));
+    showShortfall(m_stopped, stoppedDesignText(m_outcome));
     showPage(3);
     return true;
 }
