@@ -1,8 +1,12 @@
 // The panel editor over 20 000 panel types: opening it and moving to another maker, each a
-// fraction of the 50 ms a user would notice; and the CSV replace-import of 20 000 and 200 000
-// types through the table rules against its floor in the same run: the same files read and their
-// rows written straight through one prepared insert per table, as the engine's own shell imports
-// a file. The import's peak memory is shown beside the size of its files.
+// fraction of the 50 ms a user would notice, with and without a price for every panel; renaming
+// a maker whose 10 000 panels are priced (each price follows its item) against the same rename
+// without prices; and the CSV replace-import of 20 000 and 200 000 types through the table rules
+// against its floor in the same run: the same files read and their rows written straight through
+// one prepared insert per table, as the engine's own shell imports a file. The import with a
+// price for every type (price.csv of as many lines) is measured against the same import without
+// prices, and an add of the prices alone shows that a price line costs the same at 200 000 as at
+// 20 000. The import's peak memory is shown beside the size of its files.
 
 #include "data/catalog_csv.h"
 #include "data/data_dir.h"
@@ -24,9 +28,9 @@ namespace {
 constexpr int kTypes = 20000;
 constexpr int kMakers = 2;
 
-// A data directory with 20 000 panel types under two makers, written straight through SQL so
-// that building it is not what is measured.
-QString bigPanels(QTemporaryDir& tmp, int types = kTypes) {
+// A data directory with 20 000 panel types under two makers, each type priced when asked,
+// written straight through SQL so that building it is not what is measured.
+QString bigPanels(QTemporaryDir& tmp, int types, bool priced) {
     const QString dir = tmp.path() + "/Data";
     initDataDirectory(dir, InitContent::Bare);
     auto s = Store::open(dir);
@@ -39,12 +43,19 @@ QString bigPanels(QTemporaryDir& tmp, int types = kTypes) {
                 "Kpd, UseSP, TK_Pmax, TK_Vos) VALUES (?, ?, 'монокристаллическая', ?, 12, 1000, "
                 "600, 22, 6, 18, 5.5, 18, 1, -0.4, -0.3)",
                 {1 + i % kMakers, QString("СП-%1").arg(i), 50 + i % 400});
+    if (priced)
+        for (int i = 1; i <= types; ++i)
+            s->exec("INSERT INTO price (Kind, Company, Item, Price, Currency, Source) VALUES "
+                    "('panel', ?, ?, ?, 'руб.', 'прайс-лист')",
+                    {QString("Компания %1").arg(1 + i % kMakers), QString("СП-%1").arg(i),
+                     4000 + i % 3000});
     tr.commit();
     return dir;
 }
 
 struct Fixture {
-    explicit Fixture(int types = kTypes) : dir(bigPanels(tmp, types)) {}
+    explicit Fixture(int types = kTypes, bool priced = false)
+        : dir(bigPanels(tmp, types, priced)) {}
     QTemporaryDir tmp;
     QString dir;
     std::unique_ptr<Store> store = Store::open(dir);
@@ -53,7 +64,7 @@ struct Fixture {
 };
 
 void BM_OpenPanelEditor(benchmark::State& state) {
-    Fixture f;
+    Fixture f(kTypes, state.range(0) != 0);
     for (auto _ : state) {
         TsSunPanF form(f.dm, f.prompter);
         form.show();
@@ -61,10 +72,10 @@ void BM_OpenPanelEditor(benchmark::State& state) {
         benchmark::DoNotOptimize(&form);
     }
 }
-BENCHMARK(BM_OpenPanelEditor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenPanelEditor)->Unit(benchmark::kMillisecond)->ArgName("prices")->Arg(0)->Arg(1);
 
 void BM_ChangeMaker(benchmark::State& state) {
-    Fixture f;
+    Fixture f(kTypes, state.range(0) != 0);
     TsSunPanF form(f.dm, f.prompter);
     form.show();
     QApplication::processEvents();
@@ -76,7 +87,23 @@ void BM_ChangeMaker(benchmark::State& state) {
         QApplication::processEvents();
     }
 }
-BENCHMARK(BM_ChangeMaker)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChangeMaker)->Unit(benchmark::kMillisecond)->ArgName("prices")->Arg(0)->Arg(1);
+
+// A maker renamed in its row's save, as the editor's grid saves it: every price of its 10 000
+// panels follows to the new name.
+void BM_RenameMaker(benchmark::State& state) {
+    Fixture f(kTypes, state.range(0) != 0);
+    View& makers = f.dm.tbl("SunPanel0");
+    makers.first();
+    int round = 0;
+    for (auto _ : state) {
+        makers.edit();
+        makers["Company"].setString(QString("Компания %1").arg(++round % 2 ? "1*" : "1"));
+        if (!makers.post())
+            state.SkipWithError("the rename was refused");
+    }
+}
+BENCHMARK(BM_RenameMaker)->Unit(benchmark::kMillisecond)->ArgName("prices")->Arg(0)->Arg(1);
 
 qint64 peakMemory() {
     rusage u{};
@@ -93,7 +120,7 @@ qint64 folderSize(const QString& folder) {
 
 void BM_CsvReplaceImport(benchmark::State& state) {
     const int types = int(state.range(0));
-    Fixture f(types);
+    Fixture f(types, state.range(1) != 0);
     const CatalogDef& def = *findCatalog("TsSunPanF");
     const QString folder = f.tmp.path() + "/csv";
     exportCatalog(f.dm, def, folder);
@@ -109,6 +136,39 @@ void BM_CsvReplaceImport(benchmark::State& state) {
 }
 BENCHMARK(BM_CsvReplaceImport)
     ->Unit(benchmark::kMillisecond)
+    ->ArgNames({"types", "prices"})
+    ->Args({kTypes, 0})
+    ->Args({kTypes, 1})
+    ->Args({200000, 0})
+    ->Args({200000, 1})
+    ->Iterations(2);
+
+// An add of a price for every type already in the catalog: the tables' files hold their header
+// alone, price.csv a line per type, each replacing the type's stored price.
+void BM_CsvAddPrices(benchmark::State& state) {
+    const int types = int(state.range(0));
+    Fixture f(types, true);
+    const CatalogDef& def = *findCatalog("TsSunPanF");
+    const QString folder = f.tmp.path() + "/csv";
+    exportCatalog(f.dm, def, folder);
+    for (const QString& table : def.tables) {
+        QFile file(QDir(folder).filePath(table + ".csv"));
+        file.open(QIODevice::ReadOnly);
+        const QByteArray header = file.readLine();
+        file.close();
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(header);
+    }
+    for (auto _ : state) {
+        const auto report = importCatalog(f.dm, def, folder, ImportMode::Add);
+        if (!report.ok())
+            state.SkipWithError("the import was refused");
+    }
+    state.SetItemsProcessed(state.iterations() * types);
+}
+BENCHMARK(BM_CsvAddPrices)
+    ->Unit(benchmark::kMillisecond)
+    ->ArgName("types")
     ->Arg(kTypes)
     ->Arg(200000)
     ->Iterations(2);

@@ -4,10 +4,10 @@
 #include "data/csv.h"
 #include "data/data_dir.h"
 #include "data/data_module.h"
+#include "data/price_file.h"
 #include "lib/file_write.h"
 #include "lib/numbers.h"
 
-#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -16,7 +16,6 @@
 #include <cerrno>
 #include <map>
 #include <optional>
-#include <set>
 #include <stdexcept>
 #include <utility>
 
@@ -334,155 +333,48 @@ void deleteHangingTables(Store& store, const QStringList& catalogTables,
 
 namespace {
 
-// One line of a price file, checked as far as it can be without the catalog.
-struct PriceLine {
-    int line = 0;
-    QString kind;
-    PriceItemKey key;
-    double price = 0;
-    QVariant currency, date, source, life;
-};
-
-QVariant textOrNull(const QString& s) {
-    return s.isEmpty() ? QVariant() : QVariant(s);
-}
-
-// Reads and checks price.csv of a catalog keeping `kinds`; the refused lines go to refusals.
-std::vector<PriceLine> readPriceFile(const QString& path, const QStringList& kinds,
-                                     QStringList& refusals) {
-    std::vector<PriceLine> lines;
+// Reads price.csv of a catalog keeping `kinds` line by line, each checked as far as it can be
+// without the catalog; a line that passes goes to `take`. Refusals go to `refusals`.
+void readPriceFile(const QString& path, const QStringList& kinds, QStringList& refusals,
+                   const std::function<void(const PriceLine&)>& take = {}) {
     const QString name = shownName(kPriceTable);
     CsvFile file(path);
     if (!file.open()) {
         refusals << file.error();
-        return lines;
+        return;
     }
-    const QStringList& header = file.header();
-    bool headerOk = true;
-    for (const QString& h : header)
-        if (!kPriceFileColumns.contains(h)) {
-            refusals
-                << name + QStringLiteral(": нет поля \"%1\" в таблице \"%2\".").arg(h, kPriceTable);
-            headerOk = false;
-        }
-    for (const char* required : {"Kind", "Item", "Price"})
-        if (!header.contains(QLatin1String(required))) {
-            refusals << name + QStringLiteral(": нет столбца \"%1\".").arg(QLatin1String(required));
-            headerOk = false;
-        }
-    if (!headerOk)
-        return lines;
-    const auto at = [&header](const QStringList& row, const char* column) {
-        const qsizetype c = header.indexOf(QLatin1String(column));
-        return c < 0 ? QString() : row[c];
-    };
-    const TableDef& t = *findTable(kPriceTable);
-    std::map<std::pair<QString, PriceItemKey>, int> seen;
+    PriceLineCheck check(file.header(), kinds);
+    for (const QString& why : check.headerRefusals())
+        refusals << name + QStringLiteral(": ") + why;
+    if (!check.headerRefusals().isEmpty())
+        return;
     QStringList row;
     int line = 0;
     while (file.next(row, line)) {
-        const auto refuse = [&](const QString& why) {
+        QString why;
+        if (const std::optional<PriceLine> p = check.check(row, line, why)) {
+            if (take)
+                take(*p);
+        } else {
             refusals << name + QStringLiteral(", строка %1: ").arg(line) + why;
-        };
-        PriceLine p;
-        p.line = line;
-        p.kind = at(row, "Kind").trimmed();
-        p.key = {at(row, "Company"), at(row, "Item")};
-        if (!kinds.contains(p.kind)) {
-            refuse(QStringLiteral("вид \"%1\" не относится к справочнику (допустимы: %2).")
-                       .arg(p.kind, kinds.join(QStringLiteral(", "))));
-            continue;
         }
-        if (p.key.item.trimmed().isEmpty()) {
-            refuse(QStringLiteral("не указана позиция справочника (поле \"Item\")."));
-            continue;
-        }
-        const QString price = at(row, "Price").trimmed();
-        const std::optional<double> value = parseNumber(price);
-        if (price.isEmpty()) {
-            refuse(QStringLiteral("не указана цена (поле \"Price\")."));
-            continue;
-        }
-        if (!value) {
-            refuse(QStringLiteral("\"%1\" - недопустимое значение поля \"Price\".").arg(price));
-            continue;
-        }
-        if (*value < 0) {
-            refuse(QStringLiteral("цена не может быть отрицательной."));
-            continue;
-        }
-        p.price = *value;
-        bool tooLong = false;
-        for (const char* column : {"Company", "Item", "Currency", "Source"}) {
-            const int width = t.column(QLatin1String(column))->width;
-            if (at(row, column).size() > width) {
-                refuse(QStringLiteral("значение поля \"%1\" длиннее %2 символов.")
-                           .arg(QLatin1String(column))
-                           .arg(width));
-                tooLong = true;
-                break;
-            }
-        }
-        if (tooLong)
-            continue;
-        const QString date = at(row, "PriceDate").trimmed();
-        if (!date.isEmpty() && !QDate::fromString(date, Qt::ISODate).isValid()) {
-            refuse(QStringLiteral("\"%1\" - недопустимая дата поля \"PriceDate\" (нужна дата "
-                                  "вида 2024-03-31).")
-                       .arg(date));
-            continue;
-        }
-        const QString life = at(row, "Life").trimmed();
-        const std::optional<double> years = parseNumber(life);
-        if (!life.isEmpty() && (!years || *years <= 0)) {
-            refuse(QStringLiteral("\"%1\" - недопустимое значение поля \"Life\": срок службы - "
-                                  "положительное число лет или пусто.")
-                       .arg(life));
-            continue;
-        }
-        const auto [it, fresh] = seen.emplace(std::pair{p.kind, p.key}, line);
-        if (!fresh) {
-            refuse(QStringLiteral("цена позиции \"%1\" уже была в файле (строка %2).")
-                       .arg((p.key.company + QLatin1Char(' ') + p.key.item).trimmed())
-                       .arg(it->second));
-            continue;
-        }
-        p.currency = textOrNull(at(row, "Currency").trimmed());
-        p.date = textOrNull(date);
-        p.source = textOrNull(at(row, "Source").trimmed());
-        p.life = years && !life.isEmpty() ? QVariant(*years) : QVariant();
-        lines.push_back(std::move(p));
     }
     if (!file.error().isEmpty())
         refusals << file.error();
-    return lines;
 }
 
-// Writes the checked price lines once the catalog's rows are in: each must name an item the
-// catalog has. Without a file (nullopt), a replaced catalog's prices of items it no longer has
-// go.
-void importPrices(Store& store, const CatalogDef& def,
-                  const std::optional<std::vector<PriceLine>>& lines, ImportMode mode,
+// Writes the lines of price.csv (path) once the catalog's rows are in, read and checked again,
+// each naming an item the catalog has; without a file (an empty path), a replaced catalog's
+// prices of items it no longer has go.
+void importPrices(Store& store, const CatalogDef& def, const QString& path, ImportMode mode,
                   CatalogImportReport& report) {
     const QStringList kinds = catalogPriceKinds(def);
-    if (!lines) {
+    if (path.isEmpty()) {
         if (mode == ImportMode::Replace)
             for (const QString& kind : kinds)
                 dropOrphanPrices(store, *findPricedItems(kind));
         return;
     }
-    std::map<QString, std::set<PriceItemKey>> catalog;
-    for (const QString& kind : kinds)
-        catalog[kind] = priceItemKeys(store, *findPricedItems(kind));
-    for (const PriceLine& p : *lines)
-        if (!catalog[p.kind].contains(p.key))
-            report.refusals
-                << shownName(kPriceTable) +
-                       QStringLiteral(", строка %1: в справочнике нет позиции \"%2\".")
-                           .arg(p.line)
-                           .arg((p.key.company + QLatin1Char(' ') + p.key.item).trimmed());
-    if (!report.ok())
-        return;
     if (mode == ImportMode::Replace) {
         QVariantList binds;
         for (const QString& k : kinds)
@@ -491,16 +383,20 @@ void importPrices(Store& store, const CatalogDef& def,
                        .arg(placeholders(int(kinds.size()))),
                    binds);
     }
-    for (const PriceLine& p : *lines) {
-        store.exec(QStringLiteral("DELETE FROM price WHERE ") + kPriceKeyIs,
-                   {p.kind, p.key.company, p.key.item});
-        store.exec(
-            QStringLiteral("INSERT INTO price (%1) VALUES (?, IFNULL(?, ''), ?, ?, ?, ?, ?, "
-                           "?)")
-                .arg(kPriceFileColumns.join(QLatin1Char(','))),
-            {p.kind, p.key.company, p.key.item, p.price, p.currency, p.date, p.source, p.life});
+    const PricedCatalog catalog(store, kinds);
+    readPriceFile(path, kinds, report.refusals, [&](const PriceLine& p) {
+        const QString why = catalog.refusal(p);
+        if (!why.isEmpty())
+            report.refusals << shownName(kPriceTable) +
+                                   QStringLiteral(", строка %1: ").arg(p.line) + why;
+        // After a refusal the lines are only checked: the import writes nothing.
+        if (!report.ok())
+            return;
+        if (mode == ImportMode::Add)
+            deletePrice(store, p.kind, p.key);
+        insertPrice(store, p);
         ++report.imported;
-    }
+    });
 }
 
 } // namespace
@@ -553,10 +449,14 @@ CatalogImportReport importCatalog(TDataModule1& dm, const CatalogDef& def, const
         if (!file.error().isEmpty())
             early.refusals << file.error();
     }
-    std::optional<std::vector<PriceLine>> prices;
+    // The prices are read through and checked too; their lines are read again as they are
+    // written, so that only their keys sit in memory.
+    QString prices;
     const QStringList kinds = catalogPriceKinds(def);
-    if (!kinds.isEmpty() && QFileInfo(fileOf(folder, kPriceTable)).isFile())
-        prices = readPriceFile(fileOf(folder, kPriceTable), kinds, early.refusals);
+    if (!kinds.isEmpty() && QFileInfo(fileOf(folder, kPriceTable)).isFile()) {
+        prices = fileOf(folder, kPriceTable);
+        readPriceFile(prices, kinds, early.refusals);
+    }
     if (!early.ok())
         return early;
 

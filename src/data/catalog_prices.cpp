@@ -2,6 +2,7 @@
 
 #include "data/optional_number.h"
 #include "data/schema.h"
+#include "data/statements.h"
 #include "data/store.h"
 #include "lib/numbers.h"
 
@@ -100,43 +101,86 @@ std::optional<PriceItemKey> priceItemKey(Store& store, const PricedItems& items,
 std::set<PriceItemKey> priceItemKeys(Store& store, const PricedItems& items,
                                      const QVariant& except) {
     std::set<PriceItemKey> keys;
-    QSqlQuery q = store.select(keySelect(items));
+    EngineQuery q(store, keySelect(items));
     while (q.next()) {
         if (!except.isNull() && q.value(2).toLongLong() == except.toLongLong())
             continue;
-        PriceItemKey key{q.value(0).toString(), priceItemText(q.value(1))};
+        PriceItemKey key{q.text(0), priceItemText(q.value(1))};
         if (!key.item.isEmpty())
             keys.insert(std::move(key));
     }
     return keys;
 }
 
+bool hasPriceItem(Store& store, const PricedItems& items, const PriceItemKey& key,
+                  const QVariant& except) {
+    const TableDef& t = *findTable(items.table);
+    const bool text = t.column(items.column)->type == ColType::Text;
+    QString sql = keySelect(items);
+    QVariantList binds;
+    if (text) {
+        sql += QStringLiteral(" WHERE t0.%1 = ?").arg(quoted(items.column));
+        binds << key.item;
+    }
+    EngineQuery q(store, sql, binds);
+    while (q.next()) {
+        if (!except.isNull() && q.value(2).toLongLong() == except.toLongLong())
+            continue;
+        if (q.text(0) == key.company && priceItemText(q.value(1)) == key.item)
+            return true;
+    }
+    return false;
+}
+
+void deletePrice(Store& store, const QString& kind, const PriceItemKey& key) {
+    engineWriteOrFail(store, QStringLiteral("DELETE FROM price WHERE ") + kPriceKeyIs,
+                      {kind, key.company, key.item});
+}
+
+namespace {
+
+void movePrice(Store& store, const PricedItems& items, const PriceItemKey& from,
+               const PriceItemKey& to, bool fromStays) {
+    if (from == to)
+        return;
+    engineWriteOrFail(store,
+                      QStringLiteral("INSERT OR IGNORE INTO price (%1) SELECT Kind, IFNULL(?, ''), "
+                                     "?, Price, Currency, PriceDate, Source, Life FROM price "
+                                     "WHERE %2")
+                          .arg(kPriceColumns, kPriceKeyIs),
+                      {to.company, to.item, items.kind, from.company, from.item});
+    if (!fromStays)
+        deletePrice(store, items.kind, from);
+}
+
+} // namespace
+
 void followPrice(Store& store, const PricedItems& items, const PriceItemKey& from,
                  const PriceItemKey& to) {
     if (from == to)
         return;
-    store.exec(QStringLiteral("INSERT OR IGNORE INTO price (%1) SELECT Kind, IFNULL(?, ''), ?, "
-                              "Price, Currency, PriceDate, Source, Life FROM price WHERE %2")
-                   .arg(kPriceColumns, kPriceKeyIs),
-               {to.company, to.item, items.kind, from.company, from.item});
-    if (!priceItemKeys(store, items).contains(from))
-        store.exec(QStringLiteral("DELETE FROM price WHERE ") + kPriceKeyIs,
-                   {items.kind, from.company, from.item});
+    movePrice(store, items, from, to, hasPriceItem(store, items, from));
+}
+
+void followPrice(Store& store, const PricedItems& items, const PriceItemKey& from,
+                 const PriceItemKey& to, const std::set<PriceItemKey>& catalog) {
+    movePrice(store, items, from, to, catalog.contains(from));
 }
 
 void dropOrphanPrices(Store& store, const PricedItems& items, const QVariant& except) {
     const std::set<PriceItemKey> keys = priceItemKeys(store, items, except);
     std::vector<PriceItemKey> gone;
-    QSqlQuery q = store.select(QStringLiteral("SELECT Company, Item FROM price WHERE Kind = ?"),
-                               {items.kind});
-    while (q.next()) {
-        PriceItemKey key{q.value(0).toString(), q.value(1).toString()};
-        if (!keys.contains(key))
-            gone.push_back(std::move(key));
+    {
+        EngineQuery q(store, QStringLiteral("SELECT Company, Item FROM price WHERE Kind = ?"),
+                      {items.kind});
+        while (q.next()) {
+            PriceItemKey key{q.text(0), q.text(1)};
+            if (!keys.contains(key))
+                gone.push_back(std::move(key));
+        }
     }
     for (const PriceItemKey& key : gone)
-        store.exec(QStringLiteral("DELETE FROM price WHERE ") + kPriceKeyIs,
-                   {items.kind, key.company, key.item});
+        deletePrice(store, items.kind, key);
 }
 
 } // namespace ses

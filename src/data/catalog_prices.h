@@ -20,11 +20,13 @@ namespace ses {
 
 class Store;
 
-// The condition on a price row's kind, maker and item (three binds, in that order). The maker of
-// the catalogs without makers is kept as an empty text, never null: the unique index over the
-// key holds only so.
+// The condition on a price row's kind, maker and item (three binds, in that order; the maker may
+// be bound as null). The maker of the catalogs without makers is kept as an empty text, never
+// null, in `price` and `proj_price` alike: the unique index over the key holds only so, and the
+// condition, on the column as stored, finds the row through that index instead of reading the
+// whole table (a condition on IFNULL(Company, '') would read every row for each lookup).
 inline const QString kPriceKeyIs =
-    QStringLiteral("Kind = ? AND IFNULL(Company, '') = IFNULL(?, '') AND Item = ?");
+    QStringLiteral("Kind = ? AND Company = IFNULL(?, '') AND Item = ?");
 
 struct PricedItems {
     QString kind;       // price.Kind: "inverter", "battery", ... "holder", "cable", "jumper"
@@ -59,11 +61,24 @@ std::optional<PriceItemKey> priceItemKey(Store& store, const PricedItems& items,
 std::set<PriceItemKey> priceItemKeys(Store& store, const PricedItems& items,
                                      const QVariant& except = {});
 
+// Whether a row of the catalog other than the row with key `except` has the key. Found through
+// the unique index of the item column where the column is a text; the catalogs whose item is a
+// number (the cable sections, a few dozen rows) are read through.
+bool hasPriceItem(Store& store, const PricedItems& items, const PriceItemKey& key,
+                  const QVariant& except = {});
+
+// Removes the price of the kind's item, if any.
+void deletePrice(Store& store, const QString& kind, const PriceItemKey& key);
+
 // The price of the item under `from` is copied to `to` (a price `to` has already stays), then the
 // price under `from` goes unless another row of the catalog still has that key. Maker and item
 // may both change. Runs in the caller's transaction.
 void followPrice(Store& store, const PricedItems& items, const PriceItemKey& from,
                  const PriceItemKey& to);
+// The same for many items in one save (a renamed maker's), with the keys the catalog has after
+// it (priceItemKeys) read once for all of them.
+void followPrice(Store& store, const PricedItems& items, const PriceItemKey& from,
+                 const PriceItemKey& to, const std::set<PriceItemKey>& catalog);
 // Drops the prices of the kind whose item the catalog no longer has (except: a row about to be
 // deleted counts as gone).
 void dropOrphanPrices(Store& store, const PricedItems& items, const QVariant& except = {});

@@ -1,8 +1,10 @@
 #include "data/data_dir.h"
 
+#include "data/catalog_csv.h"
 #include "data/csv.h"
 #include "data/data_files.h"
 #include "data/data_module.h"
+#include "data/price_file.h"
 #include "lib/file_read.h"
 #include "lib/file_write.h"
 #include "lib/months.h"
@@ -177,6 +179,61 @@ void insertDaylightRows(Store& store) {
 
 namespace {
 
+// The lines of a file of prices, each checked as the catalogs' import checks its price.csv (a
+// priced kind, the item under its maker in the catalog) and written as it writes them, the maker
+// an empty text rather than null; a key the file gives is kept, and an item priced already is
+// refused, since the import adds rows.
+ImportReport importPriceRecords(Store& store, const QStringList& header,
+                                const std::function<bool(QStringList&, int&)>& next,
+                                const std::function<QString(int)>& at) {
+    QStringList kinds;
+    for (const PricedItems& items : pricedItems())
+        kinds << items.kind;
+    PriceLineCheck check(header, kinds, {QStringLiteral("Kod")});
+    if (!check.headerRefusals().isEmpty())
+        throw DbError(DbError::Kind::General, QStringLiteral("Таблица \"%1\": ").arg(kPriceTable) +
+                                                  check.headerRefusals().join(QLatin1Char(' ')));
+    const PricedCatalog catalog(store, kinds);
+    const qsizetype kodCol = header.indexOf(QStringLiteral("Kod"));
+    ImportReport report;
+    QStringList row;
+    int line = 0;
+    while (next(row, line)) {
+        QString why;
+        const std::optional<PriceLine> p = check.check(row, line, why);
+        if (p)
+            why = catalog.refusal(*p);
+        QVariant kod;
+        const QString kodText = kodCol < 0 ? QString() : row[kodCol].trimmed();
+        if (why.isEmpty() && !kodText.isEmpty()) {
+            bool whole = false;
+            kod = kodText.toLongLong(&whole);
+            if (!whole || kod.toLongLong() <= 0)
+                why = QStringLiteral("\"%1\" - недопустимое значение поля \"Kod\".").arg(kodText);
+            else if (EngineQuery(store, QStringLiteral("SELECT 1 FROM price WHERE Kod = ?"), {kod})
+                         .next())
+                why = QStringLiteral("в таблице \"price\" уже есть запись с ключом Kod = %1.")
+                          .arg(kodText);
+        }
+        if (why.isEmpty() &&
+            EngineQuery(store, QStringLiteral("SELECT 1 FROM price WHERE ") + kPriceKeyIs,
+                        {p->kind, p->key.company, p->key.item})
+                .next())
+            why = QStringLiteral("в таблице \"price\" уже есть цена позиции \"%1\" вида \"%2\".")
+                      .arg((p->key.company + QLatin1Char(' ') + p->key.item).trimmed(), p->kind);
+        if (!why.isEmpty()) {
+            report.refusals << at(line) + why;
+            continue;
+        }
+        // After a refusal the lines are only checked: the import writes nothing.
+        if (!report.ok())
+            continue;
+        insertPrice(store, *p, kod);
+        ++report.imported;
+    }
+    return report;
+}
+
 // Every row from next() through the table's rules; a refused row is reported with its line and the
 // import goes on, so that one run names every bad line.
 ImportReport importRecords(TDataModule1& dm, const TableDef& t, const QStringList& header,
@@ -189,6 +246,8 @@ ImportReport importRecords(TDataModule1& dm, const TableDef& t, const QStringLis
                 DbError::Kind::General,
                 QStringLiteral("Таблица \"%1\" не имеет хранимого поля \"%2\".").arg(t.name, h));
     }
+    if (t.name == kPriceTable)
+        return importPriceRecords(dm.store(), header, next, at);
     ImportReport report;
     auto& prompter = static_cast<RecordingPrompter&>(dm.prompter());
     const bool viaModule = isOpenedByModule(t.name);
@@ -258,6 +317,10 @@ ImportReport importRecords(TDataModule1& dm, const TableDef& t, const QStringLis
             report.refusals << where + e.message();
         }
     }
+    // A variant's price keeps its empty maker as an empty text, as `price` does (see kPriceKeyIs),
+    // where the view stored it as null.
+    if (t.name == QLatin1String("proj_price") && report.ok())
+        dm.store().exec(QStringLiteral("UPDATE proj_price SET Company = '' WHERE Company IS NULL"));
     return report;
 }
 

@@ -59,15 +59,13 @@ void installPriceRules(TDataModule1& dm) {
                 return;
             if (const auto now = priceItemKey(store, items, w.currentKey()))
                 followPrice(store, items, *old, *now);
-            else if (!priceItemKeys(store, items).contains(*old))
-                store.exec(QStringLiteral("DELETE FROM price WHERE ") + kPriceKeyIs,
-                           {items.kind, old->company, old->item});
+            else if (!hasPriceItem(store, items, *old))
+                deletePrice(store, items.kind, *old);
         });
         chain(v.beforeDelete, [&store, items](View& w) {
             const std::optional<PriceItemKey> key = priceItemKey(store, items, w.currentKey());
-            if (key && !priceItemKeys(store, items, w.currentKey()).contains(*key))
-                store.exec(QStringLiteral("DELETE FROM price WHERE ") + kPriceKeyIs,
-                           {items.kind, key->company, key->item});
+            if (key && !hasPriceItem(store, items, *key, w.currentKey()))
+                deletePrice(store, items.kind, *key);
         });
         if (!items.makerTable.isEmpty() && !makers.contains(items.makerTable))
             makers << items.makerTable;
@@ -100,8 +98,12 @@ void installPriceRules(TDataModule1& dm) {
                     {items.kind, old.toString()});
                 while (q.next())
                     priced << q.value(0).toString();
+                if (priced.isEmpty())
+                    continue;
+                // The catalog's keys read once for every item of the maker, not once per item.
+                const std::set<PriceItemKey> catalog = priceItemKeys(store, items);
                 for (const QString& item : priced)
-                    followPrice(store, items, {old.toString(), item}, {now, item});
+                    followPrice(store, items, {old.toString(), item}, {now, item}, catalog);
             }
         });
     }

@@ -231,6 +231,37 @@ std::unique_ptr<Store> Store::create(const QString& dir) {
     return s;
 }
 
+namespace {
+
+// A price's maker is kept as an empty text, never null: the lookups by kind, maker and item go
+// through the unique index over them, which a null slips past (see kPriceKeyIs). The table import
+// of earlier builds stored an empty maker as null; such a row takes the empty text. Of an item
+// priced both ways the later row stays, the one the price book read last and so showed and used,
+// since the index holds one. A file without such rows is only read.
+void mendPriceMakers(Store& store) {
+    QSqlQuery q = store.select(QStringLiteral(
+        "SELECT EXISTS (SELECT 1 FROM price WHERE Company IS NULL), EXISTS (SELECT 1 FROM "
+        "proj_price WHERE Company IS NULL)"));
+    const bool catalogs = q.next() && q.value(0).toBool();
+    const bool variants = q.value(1).toBool();
+    q.finish();
+    if (!catalogs && !variants)
+        return;
+    Transaction tr(store);
+    if (catalogs) {
+        store.exec(QStringLiteral(
+            "DELETE FROM price WHERE IFNULL(Company, '') = '' AND EXISTS (SELECT 1 FROM price "
+            "later WHERE later.Kind = price.Kind AND (later.Company IS NULL OR later.Company = '') "
+            "AND later.Item = price.Item AND later.Kod > price.Kod)"));
+        store.exec(QStringLiteral("UPDATE price SET Company = '' WHERE Company IS NULL"));
+    }
+    if (variants)
+        store.exec(QStringLiteral("UPDATE proj_price SET Company = '' WHERE Company IS NULL"));
+    tr.commit();
+}
+
+} // namespace
+
 std::unique_ptr<Store> Store::open(const QString& dir) {
     if (!QFileInfo(dir).isDir())
         throw DbError(DbError::Kind::General, missingDirectory(dir));
@@ -250,6 +281,7 @@ std::unique_ptr<Store> Store::open(const QString& dir) {
                 .arg(nativePath(databasePath(dir)), problems.join(QLatin1Char(' '))));
     s->exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     s->exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    mendPriceMakers(*s);
     return s;
 }
 

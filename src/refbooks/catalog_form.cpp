@@ -4,6 +4,7 @@
 
 #include "data/catalog_prices.h"
 #include "data/data_module.h"
+#include "data/statements.h"
 #include "lib/file_read.h"
 #include "refbooks/climate_dialogs.h"
 #include "refbooks/price_dialog.h"
@@ -321,7 +322,6 @@ const GridDesc* TCatalogForm::descOf(const BoundGrid* grid) const {
 }
 
 void TCatalogForm::pricesChanged() {
-    m_pricesStale = true;
     for (size_t i = 0; i < m_grids.size(); ++i)
         if (!m_desc.grids[i].prices.empty())
             m_grids[i]->viewModel()->refreshComputed();
@@ -353,19 +353,24 @@ std::optional<PriceKey> TCatalogForm::priceKey(const QString& kind, int row) {
 }
 
 QString TCatalogForm::priceText(const QString& kind, int row) {
-    if (m_pricesStale) {
-        m_pricesStale = false;
-        try {
-            m_prices = readPriceBook(m_dm).catalog;
-        } catch (const DbError&) {
-            m_prices.clear(); // painting tells nothing; the next write or read will
-        }
+    // The prices read still hold while nothing is written: a move to another maker keeps them.
+    const qint64 written = changedRows(m_dm.store());
+    if (written < 0 || written != m_pricesRead) {
+        m_prices.clear();
+        m_pricesRead = written;
     }
     const std::optional<PriceKey> key = priceKey(kind, row);
     if (!key)
         return {};
-    const auto it = m_prices.find(*key);
-    return it == m_prices.end() ? QString() : priceCellText(it->second);
+    auto it = m_prices.find(*key);
+    if (it == m_prices.end()) {
+        try {
+            it = m_prices.emplace(*key, catalogPrice(m_dm, *key)).first;
+        } catch (const DbError&) {
+            return {}; // painting tells nothing; the next write or read will
+        }
+    }
+    return it->second ? priceCellText(*it->second) : QString();
 }
 
 QString TCatalogForm::priceKindAtCursor() const {

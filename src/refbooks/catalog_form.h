@@ -86,7 +86,7 @@ public:
     std::unique_ptr<TPriceForm> priceForm(const QString& kind = {});
     // "Цена...": runs that dialog; true when a price was written or removed.
     bool editPrice(const QString& kind = {});
-    // The prices shown are read again.
+    // The price columns are shown anew, with what was written since they were read.
     void pricesChanged();
 
     // Saves every row still being edited, details first. False (the refused grid focused) when
@@ -130,8 +130,10 @@ private:
     std::vector<std::pair<View*, int>> m_listeners;
     QPushButton* m_priceButton = nullptr;
     BoundGrid* m_lastGrid = nullptr; // the grid the user worked in last
-    std::map<PriceKey, PriceEntry> m_prices;
-    bool m_pricesStale = true;
+    // The prices of the items shown so far (nullopt: none), each read as its row is shown: a
+    // catalog of many thousand items shows a screenful of them. Kept until the store writes.
+    std::map<PriceKey, std::optional<PriceEntry>> m_prices;
+    qint64 m_pricesRead = -1; // the store's count of written rows when m_prices was begun
 };
 
 // The editors by their class names, for the window table and the tests.

@@ -17,21 +17,23 @@ const QString kColumns =
     QStringLiteral("Kind, Company, Item, Price, Currency, PriceDate, Source, Life");
 
 // Reads the rows of `sql` (selecting kColumns) into `into`; rows of an unknown kind are skipped.
+// The values are read in place through the engine: the whole price book is read each time a
+// catalog editor shows its prices anew, tens of thousands of rows for a large catalog.
 void readInto(TDataModule1& dm, const QString& sql, const QVariantList& binds,
               std::map<PriceKey, PriceEntry>& into) {
-    QSqlQuery q = dm.store().select(sql, binds);
+    EngineQuery q(dm.store(), sql, binds);
     while (q.next()) {
-        const std::optional<SpecKind> kind = priceKindFromCode(q.value(0).toString());
-        const std::optional<double> price = optionalNumber(q.value(3));
+        const std::optional<SpecKind> kind = priceKindFromCode(q.text(0));
+        const std::optional<double> price = q.number(3);
         if (!kind || !price)
             continue;
         PriceEntry e;
         e.price = *price;
-        e.currency = q.value(4).toString();
-        e.date = q.value(5).toString();
-        e.source = q.value(6).toString();
-        e.life = optionalNumber(q.value(7));
-        into[{*kind, q.value(1).toString(), q.value(2).toString()}] = e;
+        e.currency = q.text(4);
+        e.date = q.text(5);
+        e.source = q.text(6);
+        e.life = q.number(7);
+        into.insert_or_assign({*kind, q.text(1), q.text(2)}, std::move(e));
     }
 }
 

@@ -322,12 +322,12 @@ TEST_F(CatalogPriceCsvTest, AMalformedPriceLineIsRefusedByLineAndNothingChanges)
         QString message;
     } cases[] = {
         {"battery,\"" + inv.company + "\"," + inv.item + ",10,,,,",
-         "вид \"battery\" не относится к справочнику (допустимы: inverter)."},
+         "недопустимый вид \"battery\" (поле \"Kind\"); допустимы: inverter."},
         {"inverter,\"" + inv.company + "\",,10,,,,",
          "не указана позиция справочника (поле \"Item\")."},
         {ok + ",,,,,", "не указана цена (поле \"Price\")."},
         {ok + ",12a,,,,", "\"12a\" - недопустимое значение поля \"Price\"."},
-        {ok + ",-1,,,,", "цена не может быть отрицательной."},
+        {ok + ",-1,,,,", "цена не может быть отрицательной (поле \"Price\")."},
         {ok + ",10,доллары США,,,", "значение поля \"Currency\" длиннее 10 символов."},
         {ok + ",10,,31.03.2024,,",
          "\"31.03.2024\" - недопустимая дата поля \"PriceDate\" (нужна дата вида 2024-03-31)."},
@@ -335,7 +335,9 @@ TEST_F(CatalogPriceCsvTest, AMalformedPriceLineIsRefusedByLineAndNothingChanges)
          "\"0\" - недопустимое значение поля \"Life\": срок службы - положительное число лет "
          "или пусто."},
         {"inverter,\"" + inv.company + "\",Нет такого,10,,,,",
-         "в справочнике нет позиции \"" + inv.company + " Нет такого\"."},
+         "в справочнике нет позиции \"" + inv.company + " Нет такого\" (поле \"Item\")."},
+        {"inverter,Нет такой фирмы," + inv.item + ",10,,,,",
+         "в справочнике нет производителя \"Нет такой фирмы\" (поле \"Company\")."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message.toStdString());
@@ -358,6 +360,79 @@ TEST_F(CatalogPriceCsvTest, AMalformedPriceLineIsRefusedByLineAndNothingChanges)
     report = importCatalog(*dm, def, folder(), ImportMode::Replace, buildBookFigures);
     EXPECT_EQ(report.refusals, QStringList({"price.csv: нет поля \"Cost\" в таблице \"price\".",
                                             "price.csv: нет столбца \"Price\"."}));
+    EXPECT_EQ(prices(), before);
+}
+
+// The table import of `price` (the data tool's "import DIR price") takes a line as the catalogs'
+// import takes a line of price.csv, of any priced kind; it adds rows, so an item priced already is
+// refused. An empty maker is stored as an empty text: stored as null, it slipped past the unique
+// index and priced a cable twice.
+TEST_F(CatalogPriceCsvTest, TheTableImportOfPricesTakesTheCatalogImportsRules) {
+    const PriceItemKey inv = firstItem("inverter");
+    const QString conn = firstItem("connector").item;
+    const QString split = firstItem("splitter").item, split2 = firstItem("splitter", 1).item;
+    const QString header = "Kod,Kind,Company,Item,Price,Currency\n";
+    const QString path = folder() + "/price.csv";
+    dm.reset();
+    store.reset();
+    write("price", header + "7,connector,," + csvField(conn) + ",55,руб.\n,inverter,\"" +
+                       inv.company + "\"," + csvField(inv.item) + ",100,\n");
+    ImportReport report = importTable(dir(), "price", path);
+    ASSERT_TRUE(report.ok()) << report.refusals.join('\n').toStdString();
+    EXPECT_EQ(report.imported, 2);
+    reopen();
+    const QStringList before = prices();
+    EXPECT_EQ(before, QStringList({"connector||" + conn + "|55|руб.|<null>|<null>|<null>",
+                                   "inverter|" + inv.company + "|" + inv.item +
+                                       "|100|<null>|<null>|<null>|<null>"}));
+    QSqlQuery kod = store->select("SELECT Kod FROM price WHERE " + kPriceKeyIs,
+                                  {"connector", QVariant(), conn});
+    ASSERT_TRUE(kod.next());
+    EXPECT_EQ(kod.value(0).toInt(), 7);
+
+    const QString good = ",splitter,," + csvField(split) + ",3,\n";
+    const struct {
+        QString line;
+        QString message;
+    } cases[] = {
+        {",bolt,,M8,1,",
+         "недопустимый вид \"bolt\" (поле \"Kind\"); допустимы: inverter, battery, panel, "
+         "controller, breaker, fuse, holder, cable, jumper, connector, splitter."},
+        {",inverter,Нет такой," + csvField(inv.item) + ",1,",
+         "в справочнике нет производителя \"Нет такой\" (поле \"Company\")."},
+        {",inverter,," + csvField(inv.item) + ",1,", "не указан производитель (поле \"Company\")."},
+        {",inverter,\"" + inv.company + "\",Нет такого,1,",
+         "в справочнике нет позиции \"" + inv.company + " Нет такого\" (поле \"Item\")."},
+        {",connector,Фирма," + csvField(conn) + ",1,",
+         "у позиций вида \"connector\" нет производителя: поле \"Company\" должно быть пустым."},
+        {",connector,," + csvField(conn) + ",1,",
+         "в таблице \"price\" уже есть цена позиции \"" + conn + "\" вида \"connector\"."},
+        {"7,splitter,," + csvField(split2) + ",1,",
+         "в таблице \"price\" уже есть запись с ключом Kod = 7."},
+        {"x,splitter,," + csvField(split2) + ",1,", "\"x\" - недопустимое значение поля \"Kod\"."},
+        {",splitter,," + csvField(split2) + ",-1,",
+         "цена не может быть отрицательной (поле \"Price\")."},
+        {",splitter,," + csvField(split) + ",4,",
+         "цена позиции \"" + split + "\" уже была в файле (строка 2)."},
+    };
+    dm.reset();
+    store.reset();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        write("price", header + good + c.line + "\n");
+        report = importTable(dir(), "price", path);
+        ASSERT_EQ(report.refusals.size(), 1) << report.refusals.join('\n').toStdString();
+        EXPECT_EQ(report.refusals[0], "Файл \"price.csv\", строка 3: " + c.message);
+        EXPECT_EQ(report.imported, 0);
+    }
+    write("price", "Kind,Item\nconnector,MC\n");
+    try {
+        importTable(dir(), "price", path);
+        ADD_FAILURE() << "a file without prices was taken";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), "Таблица \"price\": нет столбца \"Price\".");
+    }
+    reopen();
     EXPECT_EQ(prices(), before);
 }
 

@@ -3,6 +3,7 @@
 
 #include "fixture.h"
 
+#include "data/catalog_prices.h"
 #include "data/queries.h"
 
 using namespace ses;
@@ -413,6 +414,40 @@ TEST_F(StoreTest, AnUpgradeGivesEveryVariantTheNewParametersDefaults) {
     // The price tables are there, empty.
     EXPECT_TRUE(store->select(QStringLiteral("SELECT * FROM price")).isActive());
     EXPECT_TRUE(store->select(QStringLiteral("SELECT * FROM proj_price")).isActive());
+}
+
+// The table import of earlier builds stored an empty maker as null, which the unique index of the
+// price key lets by: the open gives every such price the empty text, keeping of an item priced
+// more than once the latest row (the one the price book showed). A key is then found through the
+// whole index, not by reading every price of its kind.
+TEST_F(StoreTest, AnOpenMendsThePricesStoredWithANullMaker) {
+    dm.reset();
+    store->exec(QStringLiteral(
+        "INSERT INTO price (Kod, Kind, Company, Item, Price) VALUES (1, 'cable', '', '2,5', 10), "
+        "(2, 'cable', NULL, '2,5', 12), (3, 'connector', NULL, 'MC4', 5), "
+        "(4, 'cable', NULL, '4', 20), (5, 'cable', NULL, '4', 21), "
+        "(6, 'inverter', 'Фирма', 'И-1', 100)"));
+    store->exec(QStringLiteral("INSERT INTO proj_price (Kod0, Kind, Company, Item, Price) VALUES "
+                               "(1, 'cable', NULL, '2,5', 9)"));
+    reopen();
+    const auto rows = [this](const QString& sql) {
+        QStringList out;
+        QSqlQuery q = store->select(sql);
+        while (q.next())
+            out << q.value(0).toString() + '|' +
+                       (q.isNull(1) ? QStringLiteral("<null>") : q.value(1).toString()) + '|' +
+                       q.value(2).toString();
+        return out;
+    };
+    EXPECT_EQ(rows("SELECT Kod, Company, Price FROM price ORDER BY Kod"),
+              QStringList({"2||12", "3||5", "5||21", "6|Фирма|100"}));
+    EXPECT_EQ(rows("SELECT Kod0, Company, Price FROM proj_price"), QStringList{"1||9"});
+    QSqlQuery plan =
+        store->select("EXPLAIN QUERY PLAN SELECT Price FROM price WHERE " + kPriceKeyIs,
+                      {"cable", QVariant(), "2,5"});
+    ASSERT_TRUE(plan.next());
+    EXPECT_TRUE(plan.value(3).toString().contains("(Kind=? AND Company=? AND Item=?)"))
+        << plan.value(3).toString().toStdString();
 }
 
 } // namespace
