@@ -5,6 +5,7 @@
 #include "data/data_dir.h"
 #include "data/data_module.h"
 #include "lib/numbers.h"
+#include "lib/text_checks.h"
 
 #include <QDate>
 #include <QDir>
@@ -418,7 +419,7 @@ std::vector<PriceLine> readPriceFile(const QString& path, const QStringList& kin
         bool tooLong = false;
         for (const char* column : {"Company", "Item", "Currency", "Source"}) {
             const int width = t.column(QLatin1String(column))->width;
-            if (at(row, column).size() > width) {
+            if (textWidth(at(row, column)) > width) {
                 refuse(QStringLiteral("значение поля \"%1\" длиннее %2 символов.")
                            .arg(QLatin1String(column))
                            .arg(width));
