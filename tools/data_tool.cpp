@@ -16,6 +16,7 @@
 #include "data/data_module.h"
 #include "data/store.h"
 #include "document/report_error.h"
+#include "lib/command_line.h"
 #include "lib/file_read.h"
 #include "lib/file_write.h"
 #include "lib/months.h"
@@ -1022,6 +1023,13 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err) {
 int main(int argc, char** argv) {
     // A file that may not grow further is a full disk to the tool, not a reason to die.
     std::signal(SIGXFSZ, SIG_IGN);
+    // The arguments as the system gave them, before the application decodes them: a path that
+    // is not valid in the file system's encoding would come out with U+FFFD in place of its bad
+    // bytes and name another file.
+    if (const QString refusal = argumentRefusal(argc, argv); !refusal.isEmpty()) {
+        QTextStream(stderr) << refusal << "\n";
+        return 2;
+    }
     // The report draws the windows' tables and pictures: that command alone needs the windows'
     // application, on the offscreen platform where there is no display.
     const bool windows = argc > 1 && qstrcmp(argv[1], "report") == 0;

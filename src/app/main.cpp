@@ -5,6 +5,7 @@
 #include "app/ui/app_prompter.h"
 #include "app/ui/main_form.h"
 #include "data/data_dir.h"
+#include "lib/command_line.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -51,6 +52,12 @@ QWidget* showSplash() {
 int main(int argc, char** argv) {
     // A file that may not grow further is a full disk to the program, not a reason to die.
     std::signal(SIGXFSZ, SIG_IGN);
+    // The raw arguments first: one not valid in the file system's encoding is refused before the
+    // toolkit decodes it into something else.
+    if (const QString refusal = argumentRefusal(argc, argv); !refusal.isEmpty()) {
+        QTextStream(stderr) << refusal << "\n";
+        return 2;
+    }
     QElapsedTimer clock;
     clock.start();
     Application app(argc, argv);

@@ -1,6 +1,7 @@
 #include "app/shell.h"
 
 #include "app/commands.h"
+#include "lib/text_checks.h"
 
 namespace ses {
 
@@ -24,9 +25,9 @@ private:
 QString projectFieldsError(const ProjectFields& f) {
     if (f.name.trimmed().isEmpty())
         return kProjectNameRequired;
-    if (f.name.size() > 255)
+    if (textWidth(f.name) > 255)
         return QStringLiteral("Наименование проекта не должно быть длиннее 255 символов.");
-    if (f.owner.size() > 50)
+    if (textWidth(f.owner) > 50)
         return QStringLiteral("Имя владельца проекта не должно быть длиннее 50 символов.");
     return {};
 }

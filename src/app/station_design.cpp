@@ -7,6 +7,7 @@
 #include "data/store.h"
 #include "lib/months.h"
 #include "lib/numbers.h"
+#include "lib/text_checks.h"
 #include "reports/variant_snapshot.h"
 #include "solar/controllers.h"
 #include "solar/equal_arrays_ops.h"
@@ -29,49 +30,130 @@ using namespace demo;
 
 // ---------------------------------------------------------------- the lines of the loads
 
+namespace {
+
+bool isDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+qsizetype digitsEnd(QStringView t, qsizetype i) {
+    while (i < t.size() && isDigit(t[i]))
+        ++i;
+    return i;
+}
+
+qsizetype spacesEnd(QStringView t, qsizetype i) {
+    while (i < t.size() && t[i].isSpace())
+        ++i;
+    return i;
+}
+
+// A number of hours at i: digits with an optional fraction after a point or, where
+// `decimalComma`, after a comma. Its value and the index past it; nullopt when there are no
+// digits at i or none after the separator.
+std::optional<std::pair<double, qsizetype>> hoursAt(QStringView t, qsizetype i, bool decimalComma) {
+    const qsizetype whole = digitsEnd(t, i);
+    if (whole == i)
+        return std::nullopt;
+    qsizetype end = whole;
+    if (whole < t.size() && (t[whole] == u'.' || (decimalComma && t[whole] == u','))) {
+        end = digitsEnd(t, whole + 1);
+        if (end == whole + 1)
+            return std::nullopt;
+    }
+    QString text = t.sliced(i, end - i).toString();
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return std::pair{v, end};
+}
+
+} // namespace
+
+// Hours of work as typed: a number of hours a day ("6", "0,5"), or intervals of the day from 0 to
+// 24 h ("6-7, 20-23") apart by a comma, a semicolon, a plus or spaces.
+//
+// A comma between digits may be a decimal comma or the comma between intervals, so it is read by
+// this rule:
+//  - before an interval's hyphen it is a decimal comma: "8,5-9" is 8,5 to 9 h;
+//  - after an interval's end it is the comma between intervals when a whole interval follows
+//    (digits and a hyphen): "6-7,20-23" is 6 to 7 and 20 to 23 h;
+//  - after an interval's end with no hyphen after its digits ("6-7,5") it could be 7,5 h or an
+//    interval cut short, so it is refused with both spellings offered: an end's fraction takes a
+//    point ("6-7.5").
+// A comma with a space after it, a semicolon and a plus always stand between intervals.
 std::variant<WorkHours, QString> parseWorkHours(const QString& text) {
     const QString t = text.trimmed();
     if (t.isEmpty())
         return QStringLiteral("Укажите часы работы: интервалы (например, \"6-7, 20-23\") или "
                               "число часов в сутки (например, \"6\").");
     WorkHours w;
-    const auto number = [](QString s) -> std::optional<double> {
-        s = s.trimmed();
-        s.replace(QLatin1Char(','), QLatin1Char('.'));
-        bool ok = false;
-        const double v = s.toDouble(&ok);
-        return ok && std::isfinite(v) ? std::optional(v) : std::nullopt;
-    };
+    const QString notIntervals =
+        QStringLiteral("\"%1\" - не интервалы вида \"6-7, 20-23\" (начало и конец в часах от 0 "
+                       "до 24 через дефис, интервалы через запятую, точку с запятой или пробел).")
+            .arg(t);
     if (!t.contains(QLatin1Char('-'))) {
-        const auto h = number(t);
-        if (!h || !(*h > 0) || *h > 24)
-            return QStringLiteral("\"%1\" - не число часов в сутки от 0 до 24 и не интервалы "
-                                  "вида \"6-7, 20-23\".")
+        const auto h = hoursAt(t, 0, true);
+        if (!h || h->second != t.size() || !(h->first > 0) || h->first > 24)
+            return QStringLiteral("\"%1\" - не число часов в сутки (больше 0 и не больше 24) и "
+                                  "не интервалы вида \"6-7, 20-23\".")
                 .arg(t);
-        w.perDay = *h;
+        w.perDay = h->first;
         return w;
     }
-    // Intervals "6-7, 20-23" (a decimal comma inside a number: "8,5-9").
-    static const QRegularExpression interval(
-        QStringLiteral("(\\d+(?:[.,]\\d+)?)\\s*-\\s*(\\d+(?:[.,]\\d+)?)"));
-    QString rest = t;
-    auto it = interval.globalMatch(t);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        const double a = *number(m.captured(1)), b = *number(m.captured(2));
+    qsizetype i = 0;
+    while (true) {
+        const qsizetype from = i;
+        const auto start = hoursAt(t, i, true);
+        if (!start)
+            return notIntervals;
+        i = spacesEnd(t, start->second);
+        if (i == t.size() || t[i] != u'-')
+            return notIntervals;
+        const auto end = hoursAt(t, spacesEnd(t, i + 1), false);
+        if (!end)
+            return notIntervals;
+        i = end->second;
+        bool commaBetween = false;
+        if (i + 1 < t.size() && t[i] == u',' && isDigit(t[i + 1])) {
+            const qsizetype digits = digitsEnd(t, i + 1);
+            const qsizetype after = spacesEnd(t, digits);
+            if (after == t.size() || t[after] != u'-') {
+                const QString whole = t.sliced(from, end->second - from).trimmed();
+                const QString fraction = t.sliced(i + 1, digits - i - 1);
+                return QStringLiteral("Часы работы \"%1\": запятая в \"%2,%3\" неоднозначна - "
+                                      "это может быть дробная часть конца интервала или начало "
+                                      "следующего. Напишите \"%2.%3\" (дробная часть конца "
+                                      "интервала через точку) или \"%2, %3-...\" (интервалы "
+                                      "через запятую с пробелом).")
+                    .arg(t, whole, fraction);
+            }
+            commaBetween = true;
+        }
+        const double a = start->first, b = end->first;
         if (!(a < b) || b > 24)
             return QStringLiteral("Интервал \"%1\": начало должно быть меньше конца, конец - "
                                   "не больше 24.")
-                .arg(m.captured(0));
+                .arg(t.sliced(from, end->second - from).trimmed());
         w.periods.push_back({a, b});
-        rest.replace(m.capturedStart(0) - (t.size() - rest.size()), m.capturedLength(0), QString());
+        if (commaBetween) {
+            ++i;
+            continue;
+        }
+        const qsizetype spaced = spacesEnd(t, i);
+        if (spaced == t.size())
+            break;
+        i = spaced;
+        if (t[i] == u',' || t[i] == u';' || t[i] == u'+')
+            i = spacesEnd(t, i + 1);
+        else if (spaced == end->second)
+            return notIntervals; // no separator at all: "6-7x"
     }
-    static const QRegularExpression separators(QStringLiteral("[\\s,;+]"));
-    if (w.periods.empty() || !rest.remove(separators).isEmpty())
-        return QStringLiteral("\"%1\" - не интервалы вида \"6-7, 20-23\".").arg(t);
     std::sort(w.periods.begin(), w.periods.end());
-    for (size_t i = 1; i < w.periods.size(); ++i)
-        if (w.periods[i].first < w.periods[i - 1].second)
+    for (size_t k = 1; k < w.periods.size(); ++k)
+        if (w.periods[k].first < w.periods[k - 1].second)
             return QStringLiteral("Интервалы \"%1\" перекрываются.").arg(t);
     return w;
 }
@@ -94,8 +176,10 @@ std::optional<QString> consumerProblem(const DesignConsumer& c, int row) {
     const QString at = QStringLiteral("Строка %1: ").arg(row);
     if (c.name.trimmed().isEmpty())
         return at + QStringLiteral("укажите наименование электроприемника.");
+    // 1 MW: far beyond any consumer of an off-grid station; a figure past it is a typing slip.
     if (!(c.power > 0) || c.power > 1e6)
-        return at + QStringLiteral("мощность электроприемника должна быть больше 0 Вт.");
+        return at + QStringLiteral("мощность электроприемника должна быть больше 0 и не больше "
+                                   "1 000 000 Вт (1 МВт).");
     if (!(c.startRatio >= 1) || c.startRatio > 20)
         return at + QStringLiteral("кратность пускового тока должна быть от 1 до 20.");
     if (c.quantity < 1 || c.quantity > 1000)
@@ -114,9 +198,22 @@ std::variant<std::vector<DesignConsumer>, QString> designConsumersFromCsv(const 
                                  QStringLiteral("power"), QStringLiteral("start"),
                                  QStringLiteral("count"), QStringLiteral("hours"),
                                  QStringLiteral("from"),  QStringLiteral("to")};
+    // Columns are found by their names in any case and without the spaces around them, so two
+    // names that read the same are one column named twice.
+    QStringList names;
+    for (const QString& h : t.header)
+        names << h.trimmed();
+    qsizetype first = -1;
+    if (const qsizetype again = repeatedName(names, &first, Qt::CaseInsensitive); again >= 0)
+        return QStringLiteral("Строка %1: столбец \"%2\" указан в заголовке дважды (%3-й и %4-й "
+                              "столбцы).")
+            .arg(t.headerLine)
+            .arg(names[again])
+            .arg(first + 1)
+            .arg(again + 1);
     std::map<QString, int> at;
-    for (int i = 0; i < t.header.size(); ++i)
-        at[t.header[i].trimmed().toLower()] = i;
+    for (int i = 0; i < names.size(); ++i)
+        at[names[i].toLower()] = i;
     for (const QString& c : columns)
         if (!at.count(c))
             return QStringLiteral("В заголовке нет столбца \"%1\"; нужны столбцы: %2 (и "
@@ -154,7 +251,8 @@ std::variant<std::vector<DesignConsumer>, QString> designConsumersFromCsv(const 
                                           "числами (количество - целым).");
         c.power = *power;
         c.startRatio = *start;
-        c.quantity = int(*count);
+        // Out of the int range the count is told by consumerProblem's limits, not cast.
+        c.quantity = *count >= 1 && *count <= 1000 ? int(*count) : 0;
         c.hours = field(QStringLiteral("hours"));
         const auto from = parseMonth(field(QStringLiteral("from")));
         const auto to = parseMonth(field(QStringLiteral("to")));

@@ -3,6 +3,7 @@
 #include "lib/file_errors.h"
 #include "lib/file_read.h"
 #include "lib/file_write.h"
+#include "lib/text_checks.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -23,6 +24,19 @@ bool CsvReader::fail(int line, const QString& text) {
     m_errorText = text;
     m_error = QStringLiteral("Строка %1: %2").arg(line).arg(text);
     return false;
+}
+
+bool CsvReader::headerChecked(const QStringList& header, int line) {
+    // A name given twice would leave one of its columns unread, whichever the reader took.
+    qsizetype first = -1;
+    const qsizetype again = repeatedName(header, &first);
+    if (again < 0)
+        return true;
+    return fail(line, QStringLiteral("столбец \"%1\" указан в заголовке дважды (%2-й и %3-й "
+                                     "столбцы).")
+                          .arg(header[again])
+                          .arg(first + 1)
+                          .arg(again + 1));
 }
 
 bool CsvReader::next(QStringList& record, int& line) {
@@ -92,6 +106,10 @@ bool CsvReader::next(QStringList& record, int& line) {
         }
         if (!inQuotes) {
             record << field;
+            if (m_header) {
+                m_header = false;
+                return headerChecked(record, line);
+            }
             return true;
         }
     }
@@ -117,6 +135,7 @@ std::optional<CsvTable> readAll(CsvReader& reader, QString* error,
     while (reader.next(record, line)) {
         if (t.header.isEmpty()) {
             t.header = record;
+            t.headerLine = line;
             continue;
         }
         if (record.size() != t.header.size())
@@ -163,8 +182,7 @@ bool CsvFile::open() {
         return false;
     m_in = std::move(file);
     m_reader = std::make_unique<CsvReader>(*m_in, QLatin1Char(','), kMaxReadBytes);
-    int line = 0;
-    if (!m_reader->next(m_header, line)) {
+    if (!m_reader->next(m_header, m_headerLine)) {
         if (!m_reader->error().isEmpty())
             return failed(m_reader->errorLine(), m_reader->errorText());
         m_error = QStringLiteral("Файл \"%1\" пуст: нет строки заголовка.").arg(m_name);
@@ -199,6 +217,7 @@ std::optional<CsvTable> readCsvFile(const QString& path, QString* error) {
         return refused();
     CsvTable t;
     t.header = file.header();
+    t.headerLine = file.headerLine();
     QStringList record;
     int line = 0;
     while (file.next(record, line)) {

@@ -16,13 +16,15 @@ namespace ses {
 
 struct CsvTable {
     QStringList header;
+    int headerLine = 1; // the line of the file the header stands on (blank lines may come first)
     std::vector<QStringList> rows;
     std::vector<int> lineNumbers; // the line of the file each row starts on (1-based)
 };
 
 // Reads records one at a time from a device, so that a large file never sits in memory whole.
-// Blank lines carry no record. Text that is not UTF-8, an unclosed quote or text after a closing
-// quote stops the reading with an error naming the line.
+// Blank lines carry no record. The first record is the header: a column name it gives twice stops
+// the reading there, as do text that is not UTF-8, an unclosed quote or text after a closing
+// quote, with an error naming the line.
 class CsvReader {
 public:
     // `separator` is ',' for the data tool's files, ';' for the spreadsheet tables. Reading
@@ -39,6 +41,7 @@ public:
 
 private:
     bool fail(int line, const QString& text);
+    bool headerChecked(const QStringList& header, int line);
 
     QIODevice& m_in;
     QStringDecoder m_decoder;
@@ -46,7 +49,8 @@ private:
     int m_errorLine = 0;
     int m_line = 0;
     qint64 m_read = 0, m_limit;
-    bool m_first = true;
+    bool m_first = true;  // the first line, which may start with a byte-order mark
+    bool m_header = true; // the first record, the header, is still to come
     QChar m_separator;
 };
 
@@ -64,6 +68,7 @@ public:
     // found, too large, unreadable, empty or malformed before its first record).
     bool open();
     const QStringList& header() const { return m_header; }
+    int headerLine() const { return m_headerLine; }
     // The next record and the line it starts on; false at the end or on a refusal (error() set,
     // naming the file and the line).
     bool next(QStringList& record, int& line);
@@ -74,6 +79,7 @@ private:
 
     QString m_path, m_name, m_error;
     QStringList m_header;
+    int m_headerLine = 0;
     std::unique_ptr<QIODevice> m_in;
     std::unique_ptr<CsvReader> m_reader;
 };

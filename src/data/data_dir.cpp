@@ -9,6 +9,7 @@
 #include "lib/file_write.h"
 #include "lib/months.h"
 #include "lib/numbers.h"
+#include "lib/text_checks.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -598,15 +599,22 @@ CheckReport checkDataDirectory(const QString& dir) {
         for (const ColumnDef& c : t.columns) {
             if (c.type != ColType::Text)
                 continue;
-            q.exec(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE length(\"%2\") > %3")
-                       .arg(t.name, c.name)
-                       .arg(c.width));
-            if (q.next() && q.value(0).toLongLong() > 0) {
+            // Counted as every save counts them (textWidth). A text has at least as many bytes
+            // as characters, so only the values longer than the width in bytes need counting.
+            q.exec(
+                QStringLiteral("SELECT \"%2\" FROM \"%1\" WHERE length(CAST(\"%2\" AS BLOB)) > %3")
+                    .arg(t.name, c.name)
+                    .arg(c.width));
+            qint64 tooLong = 0;
+            while (q.next())
+                if (textWidth(q.value(0).toString()) > c.width)
+                    ++tooLong;
+            if (tooLong > 0) {
                 r.ok = false;
                 r.problems << QStringLiteral(
                                   "Таблица \"%1\", поле \"%2\": %3 зап. длиннее %4 символов.")
                                   .arg(t.name, c.name)
-                                  .arg(q.value(0).toLongLong())
+                                  .arg(tooLong)
                                   .arg(c.width);
             }
         }

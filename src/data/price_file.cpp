@@ -4,6 +4,7 @@
 #include "data/statements.h"
 #include "data/store.h"
 #include "lib/numbers.h"
+#include "lib/text_checks.h"
 
 #include <QDate>
 
@@ -70,7 +71,7 @@ std::optional<PriceLine> PriceLineCheck::check(const QStringList& row, int line,
         return refuse(QStringLiteral("цена не может быть отрицательной (поле \"Price\")."));
     p.price = *value;
     for (const Column c : {Company, Item, Currency, Source})
-        if (at(row, c).size() > m_width[c])
+        if (textWidth(at(row, c)) > m_width[c])
             return refuse(QStringLiteral("значение поля \"%1\" длиннее %2 символов.")
                               .arg(kPriceFileColumns[c])
                               .arg(m_width[c]));

@@ -1,6 +1,7 @@
 #include "data/record_copy.h"
 
 #include "data/statements.h"
+#include "lib/text_checks.h"
 
 #include <QSqlQuery>
 
@@ -219,11 +220,12 @@ private:
 
 void checkWidth(const QString& table, const QString& column, const QString& value) {
     const ColumnDef* c = findTable(table)->column(column);
-    if (value.size() > c->width)
+    const qsizetype width = textWidth(value);
+    if (width > c->width)
         throw DbError(DbError::Kind::TextTooLong,
                       QStringLiteral("Наименование длиннее допустимого: %1 символов при наибольшей "
                                      "длине %2.")
-                          .arg(value.size())
+                          .arg(width)
                           .arg(c->width));
 }
 

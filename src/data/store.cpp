@@ -6,6 +6,7 @@
 #include "lib/file_write.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSqlDriver>
@@ -15,8 +16,12 @@
 #include <QUrl>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ses {
 
@@ -45,6 +50,67 @@ QString missingDirectory(const QString& dir) {
         return QStringLiteral("\"%1\" - файл, а не каталог данных.").arg(nativePath(dir));
     return QStringLiteral("Каталог данных \"%1\" не найден.").arg(nativePath(dir));
 }
+
+PathProbe probePath(const QString& path) {
+    PathProbe p;
+    struct stat st {};
+    const QByteArray name = QFile::encodeName(path);
+    if (::stat(name.constData(), &st) != 0) {
+        p.error = errno;
+        return p;
+    }
+    p.directory = S_ISDIR(st.st_mode);
+    p.readable = ::access(name.constData(), R_OK) == 0;
+    return p;
+}
+
+QString databaseRefusal(const QString& dir, const PathProbe& folder, const PathProbe& file) {
+    const QString shownDir = nativePath(dir);
+    const QString shownFile = nativePath(Store::databasePath(dir));
+    const auto cause = [](int error) {
+        return error == EACCES ? QStringLiteral("нет прав на вход в каталог, где он лежит, или в "
+                                                "один из каталогов над ним")
+                               : QString::fromLocal8Bit(std::strerror(error));
+    };
+    if (folder.error == ENOENT || folder.error == ENOTDIR)
+        return QStringLiteral("Каталог данных \"%1\" не найден.").arg(shownDir);
+    if (folder.error != 0)
+        return QStringLiteral("Каталог данных \"%1\" не может быть прочитан: %2. Разрешите "
+                              "доступ и повторите.")
+            .arg(shownDir, cause(folder.error));
+    if (!folder.directory)
+        return QStringLiteral("\"%1\" - файл, а не каталог данных.").arg(shownDir);
+    if (file.error == ENOENT)
+        return QStringLiteral("В каталоге \"%1\" нет базы данных программы (%2).")
+            .arg(shownDir, QString::fromLatin1(kDatabaseFileName));
+    if (file.error == EACCES)
+        return QStringLiteral("База данных \"%1\" не может быть прочитана: нет прав на вход в "
+                              "каталог данных \"%2\". Разрешите доступ к каталогу и повторите.")
+            .arg(shownFile, shownDir);
+    if (file.error != 0)
+        return QStringLiteral("База данных \"%1\" не может быть прочитана: %2.")
+            .arg(shownFile, cause(file.error));
+    if (file.directory)
+        return QStringLiteral("\"%1\" - каталог, а не файл базы данных.").arg(shownFile);
+    if (!file.readable)
+        return QStringLiteral("База данных \"%1\" не может быть прочитана: нет прав на чтение "
+                              "файла. Разрешите чтение файла (а для изменений - и запись) и "
+                              "повторите.")
+            .arg(shownFile);
+    return QString();
+}
+
+namespace {
+
+// The database of dir, or the refusal that says why it cannot be opened.
+void requireDatabase(const QString& dir) {
+    const QString refusal =
+        databaseRefusal(dir, probePath(dir), probePath(Store::databasePath(dir)));
+    if (!refusal.isEmpty())
+        throw DbError(DbError::Kind::General, refusal);
+}
+
+} // namespace
 
 QString dataDirectoryHolder(const QString& dir) {
     QLockFile lock(QDir(dir).filePath(QString::fromLatin1(kLockFileName)));
@@ -263,13 +329,7 @@ void mendPriceMakers(Store& store) {
 } // namespace
 
 std::unique_ptr<Store> Store::open(const QString& dir) {
-    if (!QFileInfo(dir).isDir())
-        throw DbError(DbError::Kind::General, missingDirectory(dir));
-    if (!QFileInfo::exists(databasePath(dir)))
-        throw DbError(
-            DbError::Kind::General,
-            QStringLiteral("В каталоге \"%1\" нет базы данных программы (%2).")
-                .arg(QDir::toNativeSeparators(dir), QString::fromLatin1(kDatabaseFileName)));
+    requireDatabase(dir);
     auto s = connect(dir);
     s->checkAndUpgrade();
     const QStringList problems = s->layoutProblems();
@@ -286,12 +346,7 @@ std::unique_ptr<Store> Store::open(const QString& dir) {
 }
 
 std::unique_ptr<Store> Store::openReadOnly(const QString& dir) {
-    if (!QFileInfo(dir).isDir())
-        throw DbError(DbError::Kind::General, missingDirectory(dir));
-    if (!QFileInfo::exists(databasePath(dir)))
-        throw DbError(DbError::Kind::General,
-                      QStringLiteral("В каталоге \"%1\" нет базы данных программы (%2).")
-                          .arg(nativePath(dir), QString::fromLatin1(kDatabaseFileName)));
+    requireDatabase(dir);
     auto s = connect(dir, true);
     s->checkAndUpgrade(false);
     return s;

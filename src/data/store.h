@@ -70,6 +70,21 @@ inline constexpr const char* kLockFileName = "TovrelSES11.lock";
 // "Каталог данных ... не найден." or, for a file of that name, "... - файл, а не каталог данных."
 QString missingDirectory(const QString& dir);
 
+// What the system says of a path: the error of stat (errno; 0 when the path is there), whether
+// it is a folder, and whether this process may read it (access with R_OK).
+struct PathProbe {
+    int error = 0;
+    bool directory = false;
+    bool readable = false;
+};
+PathProbe probePath(const QString& path);
+
+// Why the database of the data directory dir cannot be opened, by its real cause, from what the
+// system says of the folder and of the database file: no folder, a file in its place, a folder
+// that may not be entered, no database, a database that may not be read, a folder in its place.
+// Empty when the file is there and may be read.
+QString databaseRefusal(const QString& dir, const PathProbe& folder, const PathProbe& file);
+
 // "процесс <pid> (<name>)" of the process holding the data directory's lock, or empty.
 QString dataDirectoryHolder(const QString& dir);
 

@@ -2,6 +2,7 @@
 
 #include "data/statements.h"
 #include "lib/numbers.h"
+#include "lib/text_checks.h"
 
 #include <QDate>
 #include <QHash>
@@ -635,7 +636,7 @@ void View::checkWidths() const {
         const ColumnDef& c = m_def->columns[i];
         if (c.type != ColType::Text || m_buffer.values[i].isNull())
             continue;
-        const int len = int(m_buffer.values[i].toString().size());
+        const int len = int(textWidth(m_buffer.values[i].toString()));
         if (len > c.width)
             throw DbError(
                 DbError::Kind::TextTooLong,

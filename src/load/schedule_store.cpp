@@ -6,6 +6,7 @@
 #include "lib/kinv.h"
 #include "lib/numbers.h"
 #include "lib/ranges.h"
+#include "lib/text_checks.h"
 
 #include <cmath>
 
@@ -217,12 +218,13 @@ void replaceMonthlyRows(Store& store, View& monthly, const QVariant& schedule,
     };
     const auto checkedText = [&t](const QString& column, const QString& s) {
         const ColumnDef& c = *t.column(column);
-        if (s.size() > c.width)
+        const qsizetype width = textWidth(s);
+        if (width > c.width)
             throw DbError(DbError::Kind::TextTooLong,
                           QStringLiteral("Значение поля \"%1\" длиннее допустимого: %2 символов "
                                          "при наибольшей длине %3.")
                               .arg(c.name)
-                              .arg(s.size())
+                              .arg(width)
                               .arg(c.width));
         return s.isEmpty() ? QVariant() : QVariant(s);
     };

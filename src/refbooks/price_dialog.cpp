@@ -3,6 +3,7 @@
 #include "data/data_module.h"
 #include "lib/numbers.h"
 #include "lib/prompter.h"
+#include "lib/text_checks.h"
 #include "reports/price_store.h"
 #include "widgets/dialog_buttons.h"
 #include "widgets/windows.h"
@@ -61,7 +62,7 @@ PriceFieldsCheck checkPriceFields(const PriceFields& f) {
     if (currency.isEmpty())
         return refuse(QStringLiteral("currency"),
                       QStringLiteral("Укажите валюту цены (например, \"руб.\")."));
-    if (currency.size() > kCurrencyWidth)
+    if (textWidth(currency) > kCurrencyWidth)
         return refuse(QStringLiteral("currency"),
                       QStringLiteral("Обозначение валюты \"%1\" длиннее %2 символов.")
                           .arg(currency)

@@ -5,6 +5,7 @@
 #include "data/optional_number.h"
 #include "data/store.h"
 #include "lib/numbers.h"
+#include "lib/text_checks.h"
 #include "reports/variant_equipment.h"
 
 #include <QSqlQuery>
@@ -152,13 +153,14 @@ PriceEntryInput checkPriceEntry(const QString& price, const QString& currency,
     PriceEntry e;
     e.price = *p.value;
     e.currency = currency.trimmed().isEmpty() ? kDefaultCurrency : currency.trimmed();
-    if (e.currency.size() > 10)
+    if (textWidth(e.currency) > 10)
         return {std::nullopt, QStringLiteral("Обозначение валюты \"") + e.currency +
                                   QStringLiteral("\" длиннее 10 символов.")};
     e.source = source.trimmed();
-    if (e.source.size() > 120)
-        return {std::nullopt,
-                QStringLiteral("Источник цены длиннее 120 символов (%1).").arg(e.source.size())};
+    if (textWidth(e.source) > 120)
+        return {
+            std::nullopt,
+            QStringLiteral("Источник цены длиннее 120 символов (%1).").arg(textWidth(e.source))};
     const QString years = life.trimmed();
     if (!years.isEmpty()) {
         const std::optional<double> value = parseNumber(years);

@@ -3,6 +3,7 @@
 #include "lib/months.h"
 #include "lib/numbers.h"
 #include "lib/ranges.h"
+#include "lib/text_checks.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -93,6 +94,18 @@ void checkDaily(double p, const QString& where) {
 }
 void checkTemperature(double t, const QString& where) {
     checkRange(t, kAirTemperatureRange, where);
+}
+
+// A header that names a column twice is refused: whichever of the two a reader took, the other
+// column's figures would go unread.
+void checkHeader(const QStringList& names, const QString& where) {
+    qsizetype first = -1;
+    if (const qsizetype again = repeatedName(names, &first); again >= 0)
+        refuse(where + QStringLiteral("столбец \"%1\" указан в заголовке дважды (%2-й и %3-й "
+                                      "столбцы).")
+                           .arg(names[again])
+                           .arg(first + 1)
+                           .arg(again + 1));
 }
 
 // The text of the file, refused when it is not UTF-8 (a BOM is dropped).
@@ -378,6 +391,7 @@ ClimateYear readPvgisTmy(const QList<QStringView>& lines, const QString& file,
         if (isPvgisHourlyHeader(l)) {
             for (const QStringView f : l.split(u','))
                 header << f.trimmed().toString();
+            checkHeader(header, at(file, i + 1));
             tCol = int(header.indexOf(QStringLiteral("T2m")));
             gCol = int(header.indexOf(QStringLiteral("G(h)")));
             dCol = int(header.indexOf(QStringLiteral("Gd(h)")));
@@ -522,6 +536,10 @@ ClimateYear readPvgisMonthlyCsv(const QList<QStringView>& lines, const QString& 
         if (hasMonthlyHeader(l)) {
             separator = separatorOf(l);
             const QList<QStringView> t = tokens(l, separator);
+            QStringList names;
+            for (const QStringView name : t)
+                names << name.toString();
+            checkHeader(names, at(file, i + 1));
             columns = t.size();
             for (int k = 0; k < t.size(); ++k) {
                 if (t[k] == u"year")
@@ -666,6 +684,10 @@ ClimateYear readNasaPower(const QList<QStringView>& lines, const QString& file) 
             radiationFactor = 1 / 3.6;
         const QList<QStringView> f = l.split(u',');
         if (f.size() > 1 && f[0].trimmed() == u"PARAMETER") {
+            QStringList given;
+            for (const QStringView name : f)
+                given << name.trimmed().toString();
+            checkHeader(given, at(file, n));
             static const char* names[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                           "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
             for (int k = 0; k < f.size(); ++k)

@@ -6,6 +6,7 @@
 #include "lib/numbers.h"
 #include "lib/prompter.h"
 #include "lib/ranges.h"
+#include "lib/text_checks.h"
 #include "lib/tilt.h"
 #include "solar/region_weather.h"
 #include "solar/sky.h"
@@ -76,7 +77,7 @@ RegionWrite writeClimateRegion(TDataModule1& dm, Prompter& prompter, const QStri
         prompter.error(QStringLiteral("Введите название региона."));
         return RegionWrite::Refused;
     }
-    if (region.size() > 30) {
+    if (textWidth(region) > 30) {
         prompter.error(QStringLiteral("Название региона \"%1\" длиннее 30 символов.").arg(region));
         return RegionWrite::Refused;
     }

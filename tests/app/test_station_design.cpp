@@ -66,20 +66,57 @@ TEST(StationDesign, WorkHoursAndMonthsAsTyped) {
         std::vector<std::pair<double, double>> periods;
         std::optional<double> perDay;
     };
+    // A comma between digits: a decimal comma in an interval's start, the comma between
+    // intervals after an end when a whole interval follows, and refused as ambiguous after an end
+    // otherwise.
     const Case good[] = {{"6-7, 20-23", {{6, 7}, {20, 23}}, {}},
+                         {"6-7,20-23", {{6, 7}, {20, 23}}, {}},
+                         {"6 - 7 ,20 - 23", {{6, 7}, {20, 23}}, {}},
                          {"20-23;6-7", {{6, 7}, {20, 23}}, {}},
+                         {"6-7 20-23+0-1", {{0, 1}, {6, 7}, {20, 23}}, {}},
                          {"8,5-9", {{8.5, 9}}, {}},
+                         {"6-7.5,20-23", {{6, 7.5}, {20, 23}}, {}},
+                         {"6-7, 8,5-9", {{6, 7}, {8.5, 9}}, {}},
                          {"0-24", {{0, 24}}, {}},
                          {"6", {}, 6},
-                         {"0,5", {}, 0.5}};
+                         {"0,5", {}, 0.5},
+                         {"6.5", {}, 6.5}};
     for (const Case& c : good) {
         const auto r = parseWorkHours(QString::fromUtf8(c.text));
-        ASSERT_TRUE(std::holds_alternative<WorkHours>(r)) << c.text;
+        ASSERT_TRUE(std::holds_alternative<WorkHours>(r))
+            << c.text << ": " << std::get<QString>(r).toStdString();
         EXPECT_EQ(std::get<WorkHours>(r).periods, c.periods) << c.text;
         EXPECT_EQ(std::get<WorkHours>(r).perDay, c.perDay) << c.text;
     }
-    for (const char* bad : {"", "7-6", "6-8, 7-9", "25", "0", "abc", "6-7 x", "20-25"})
-        EXPECT_TRUE(std::holds_alternative<QString>(parseWorkHours(QString::fromUtf8(bad)))) << bad;
+    const std::pair<const char*, const char*> bad[] = {
+        {"", "Укажите часы работы"},
+        {"6-7,5", "запятая в \"6-7,5\" неоднозначна"},
+        {"6-7,5",
+         "Напишите \"6-7.5\" (дробная часть конца интервала через точку) или \"6-7, 5-...\""},
+        {"6,5-7,5", "Напишите \"6,5-7.5\""},
+        {"6-7,8,5-9", "неоднозначна"},
+        {"20-23,6-7,5", "Напишите \"6-7.5\""},
+        {"6-7,5-9", "перекрываются"},
+        {"7-6", "Интервал \"7-6\": начало должно быть меньше конца"},
+        {"20-25", "Интервал \"20-25\""},
+        {"6-8, 7-9", "перекрываются"},
+        {"25", "не число часов в сутки (больше 0 и не больше 24)"},
+        {"0", "больше 0 и не больше 24"},
+        {"1e1", "не число часов"},
+        {"abc", "не число часов"},
+        {"6-7 x", "не интервалы"},
+        {"6-7x", "не интервалы"},
+        {"6-7,", "не интервалы"},
+        {"6-7;;8-9", "не интервалы"},
+        {"-6-7", "не интервалы"},
+        {"6.-7", "не интервалы"},
+    };
+    for (const auto& [text, says] : bad) {
+        const auto r = parseWorkHours(QString::fromUtf8(text));
+        ASSERT_TRUE(std::holds_alternative<QString>(r)) << text;
+        EXPECT_TRUE(std::get<QString>(r).contains(QString::fromUtf8(says)))
+            << text << ": " << std::get<QString>(r).toStdString();
+    }
     EXPECT_EQ(parseMonth("январь"), 1);
     EXPECT_EQ(parseMonth("Дек"), 12);
     EXPECT_EQ(parseMonth("5"), 5);
@@ -120,7 +157,16 @@ TEST(StationDesign, LoadsFromCsvAreCheckedLineByLine) {
         {"name,current,power,start,count,hours,from,to\nНасос,AC,750,3,1,7-8,9,4\n",
          "Строка 2: месяцы работы"},
         {"name,current,power,start,count,hours,from,to\nНасос,AC,750,0,1,7-8,4,9\n",
-         "Строка 2: кратность"}};
+         "Строка 2: кратность"},
+        // The limit named is the one crossed: 10 MW is not "more than 0 W".
+        {"name,current,power,start,count,hours,from,to\nНасос,AC,10000000,3,1,7-8,4,9\n",
+         "Строка 2: мощность электроприемника должна быть больше 0 и не больше 1 000 000 Вт"},
+        {"name,current,power,start,count,hours,from,to\nНасос,AC,750,3,5000000000,7-8,4,9\n",
+         "Строка 2: количество должно быть целым от 1 до 1000."},
+        {"name,current,power,start,count,hours,from,to\nНасос,AC,750,3,1,\"6-7,5\",4,9\n",
+         "Строка 2: Часы работы \"6-7,5\""},
+        {"Name,current,power,start,count,hours,from,to,NAME \nНасос,AC,750,3,1,7-8,4,9,x\n",
+         "Строка 1: столбец \"NAME\" указан в заголовке дважды (1-й и 9-й столбцы)."}};
     for (const auto& [text, says] : bad) {
         const auto t = parseCsv(QString::fromUtf8(text), &error);
         ASSERT_TRUE(t);

@@ -436,6 +436,53 @@ TEST_F(CatalogPriceCsvTest, TheTableImportOfPricesTakesTheCatalogImportsRules) {
     EXPECT_EQ(prices(), before);
 }
 
+// The catalog's files and its price file are read by the rules of every CSV reader: a header
+// names each column once, and a text's width is counted in characters.
+TEST_F(CatalogPriceCsvTest, HeadersAndWidthsAreReadAsEveryReaderReadsThem) {
+    const CatalogDef& def = *findCatalog("TsMCForm");
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString tip = emoji.repeated(20), currency = emoji.repeated(10); // widths 20 and 10
+    const QStringList before = prices();
+    const QStringList catalog = content(def);
+    const struct {
+        QString mc, price, refusal;
+    } cases[] = {
+        {"Kod,Tip,I,Tip\n1,A,25,B\n", "Kind,Item,Price\n",
+         "Файл \"mc.csv\", строка 1: столбец \"Tip\" указан в заголовке дважды (2-й и 4-й "
+         "столбцы)."},
+        {"Kod,Tip,I\n1,A,25\n", "\nKind,Item,Price,Item\nconnector,A,10,B\n",
+         "Файл \"price.csv\", строка 2: столбец \"Item\" указан в заголовке дважды (2-й и 4-й "
+         "столбцы)."},
+        {"Kod,Tip,I\n1," + tip + emoji + ",25\n", "Kind,Item,Price\n",
+         "mc.csv, строка 2: Значение поля \"Tip\" длиннее допустимого: 21 символов при "
+         "наибольшей длине 20."},
+        {"Kod,Tip,I\n1," + tip + ",25\n",
+         "Kind,Item,Price,Currency\nconnector," + tip + ",10," + currency + emoji + "\n",
+         "price.csv, строка 2: значение поля \"Currency\" длиннее 10 символов."},
+    };
+    write("mc_y", "Kod,Tip,I\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refusal.toStdString());
+        write("mc", c.mc);
+        write("price", c.price);
+        const auto report =
+            importCatalog(*dm, def, folder(), ImportMode::Replace, buildBookFigures);
+        EXPECT_EQ(report.refusals, QStringList{c.refusal});
+        EXPECT_EQ(prices(), before);
+        EXPECT_EQ(content(def), catalog);
+    }
+    // Exactly as wide as the columns: taken, and the folder's check finds nothing too long.
+    write("mc", "Kod,Tip,I\n1," + tip + ",25\n");
+    write("price", "Kind,Item,Price,Currency\nconnector," + tip + ",10," + currency + "\n");
+    const auto report = importCatalog(*dm, def, folder(), ImportMode::Replace, buildBookFigures);
+    ASSERT_TRUE(report.ok()) << report.refusals.join('\n').toStdString();
+    EXPECT_TRUE(
+        prices().contains("connector||" + tip + "|10|" + currency + "|<null>|<null>|<null>"))
+        << prices().join('\n').toStdString();
+    const CheckReport checked = checkDataDirectory(dir());
+    EXPECT_TRUE(checked.ok) << checked.problems.join('\n').toStdString();
+}
+
 } // namespace
 
 namespace {

@@ -182,6 +182,10 @@ TEST(Csv, QuotingAndLineNumbers) {
     EXPECT_EQ(csvLine(t->rows[0]), "\"x, \"\"y\"\"\",\"две\nстроки\"");
     for (const char* bad : {"a,b\n1\n", "a\n\"open\n", "a\nx\"y\n", ""})
         EXPECT_FALSE(parseCsv(QString::fromUtf8(bad), &error)) << bad;
+    // A header naming a column twice, on the line it stands on; empty names are no names.
+    EXPECT_FALSE(parseCsv("\na,b,\"a\"\n1,2,3\n", &error));
+    EXPECT_EQ(error, "Строка 2: столбец \"a\" указан в заголовке дважды (1-й и 3-й столбцы).");
+    EXPECT_TRUE(parseCsv("a,,b,\n1,,2,\n", &error)) << error.toStdString();
 }
 
 } // namespace

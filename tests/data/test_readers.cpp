@@ -128,6 +128,67 @@ TEST_F(ReaderTest, TableImportRefusesWholeNamingFileLineAndField) {
         QStringLiteral("in.csv"));
 }
 
+// Whichever of two columns of one name a reader took, the other's figures would go unread.
+TEST_F(ReaderTest, AHeaderNamingAColumnTwiceIsRefusedByEveryReader) {
+    expectRefused(
+        {
+            {"a table",
+             {"import", "%d", "sEP", "%f"},
+             "Name,Pnom,Ip_In,Pnom\nЛампа,10,1,20\n",
+             {"in.csv", "Строка 1",
+              "столбец \"Pnom\" указан в заголовке дважды (2-й и 4-й "
+              "столбцы)"}},
+            {"the loads of a design",
+             {"design", "%d", "--loads", "%f", "--region", "Москва"},
+             "name,current,power,start,count,hours,from,to,power\n"
+             "Насос,AC,750,3,1,7-8,4,9,75\n",
+             {"\"in.csv\", строка 1", "столбец \"power\" указан в заголовке дважды (3-й и 9-й"}},
+            {"the loads' names in another case",
+             {"design", "%d", "--loads", "%f", "--region", "Москва"},
+             "name,current,power,start,count,hours,from,to, Power\n"
+             "Насос,AC,750,3,1,7-8,4,9,75\n",
+             {"in.csv", "Строка 1", "столбец \"Power\" указан в заголовке дважды (3-й и 9-й"}},
+        },
+        QStringLiteral("in.csv"));
+    expectRefused(
+        {
+            {"an hourly table",
+             {"import-climate", "%d", "%f", "--name", "x"},
+             "time(UTC),T2m,G(h),Gd(h),T2m\n20180101:0000,1.0,0,0,2.0\n",
+             {"weather.csv", "строка 1", "столбец \"T2m\" указан в заголовке дважды (2-й и 5-й"}},
+            {"a monthly table",
+             {"import-climate", "%d", "%f", "--name", "x"},
+             "Latitude (decimal degrees):\t45\nyear\t\tmonth\t\tH(h)_m\t\tT2m\t\tH(h)_m\n"
+             "2019\t\tJun\t\t150\t\t17\t\t1\n",
+             {"weather.csv", "строка 2",
+              "столбец \"H(h)_m\" указан в заголовке дважды (3-й и 5-й"}},
+            {"a climatology",
+             {"import-climate", "%d", "%f", "--name", "x"},
+             "-BEGIN HEADER-\n-END HEADER-\n"
+             "PARAMETER,JAN,FEB,MAR,APR,MAY,JUN,JUL,AUG,SEP,OCT,NOV,DEC,JAN\n",
+             {"weather.csv", "строка 3", "столбец \"JAN\" указан в заголовке дважды (2-й и 14-й"}},
+        },
+        QStringLiteral("weather.csv"));
+}
+
+// A text's width is counted in characters, as the columns' widths mean: fifty emoji fill a name
+// of 50, though they take 100 UTF-16 units, and the check of the folder agrees.
+TEST_F(ReaderTest, WidthsAreCountedInCharacters) {
+    const QByteArray emoji = "\xF0\x9F\x98\x80";
+    const QByteArray header = "Name,Pnom,Ip_In,ClearSinus,Rejim\n";
+    write(path("wide.csv"), header + emoji.repeated(50) + ",10,1,0,ручной\n");
+    const ToolResult taken = tool({"import", data(), "sEP", path("wide.csv")});
+    ASSERT_EQ(taken.code, 0) << taken.err.toStdString();
+    const ToolResult checked = tool({"check", data()});
+    EXPECT_EQ(checked.code, 0) << checked.err.toStdString();
+    EXPECT_FALSE(checked.out.contains("длиннее") || checked.err.contains("длиннее"));
+    expectRefused({{"one character more",
+                    {"import", "%d", "sEP", "%f"},
+                    header + emoji.repeated(51) + ",20,1,0,ручной\n",
+                    {"\"in.csv\", строка 2", "\"Name\"", "51 символов при наибольшей длине 50"}}},
+                  QStringLiteral("in.csv"));
+}
+
 TEST_F(ReaderTest, CatalogImportRefusesWholeWithTheTableImportsRule) {
     const QString folder = path(QStringLiteral("catalog"));
     ASSERT_EQ(tool({"export-catalog", data(), "TsRegForm", folder}).code, 0);
@@ -226,6 +287,24 @@ TEST_F(ReaderTest, CommandLinesAreTakenExactlyOrRefused) {
     const ToolResult r = tool({"--smoek"}, 0, QStringLiteral(MAIN_PROGRAM));
     EXPECT_EQ(r.code, 2);
     EXPECT_TRUE(r.err.contains("--smoek")) << r.err.toStdString();
+
+    // A name that is not UTF-8 (a Latin-1 "é") is refused as given, before anything runs: it
+    // would be read with U+FFFD in its place and name another folder.
+    const QStringList entries =
+        QDir(m_tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    for (const QString& program : {QStringLiteral(DATA_TOOL), QStringLiteral(MAIN_PROGRAM)}) {
+        QProcess p;
+        p.start(
+            QStringLiteral("bash"),
+            {"-c", QStringLiteral("exec \"$0\" init $'%1/caf\\xe9'").arg(m_tmp.path()), program});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_EQ(p.exitCode(), 2) << err.toStdString();
+        EXPECT_TRUE(err.contains("Параметр 2 (\"" + m_tmp.path() + "/caf\\xe9\")") &&
+                    err.contains("UTF-8"))
+            << err.toStdString();
+    }
+    EXPECT_EQ(QDir(m_tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), entries);
 }
 
 TEST_F(ReaderTest, RecalcIsOneTransactionForEveryVariant) {
@@ -301,6 +380,35 @@ TEST_F(ReaderTest, DamageAndLocksAreToldByTheirRealCause) {
     EXPECT_TRUE(err.contains("файл блокировки") && err.contains("Освободите место"))
         << err.toStdString();
     EXPECT_FALSE(err.contains("нет прав")) << err.toStdString();
+}
+
+TEST_F(ReaderTest, ADatabaseThatMayNotBeReadIsToldSoNotMissing) {
+    if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("runuser")).isEmpty())
+        GTEST_SKIP() << "needs root to run the tool as another user";
+    const QString dir = QStringLiteral("/tmp/ses-unreadable-%1").arg(::getpid());
+    QDir(dir).removeRecursively();
+    ASSERT_EQ(tool({"init", dir, "--bare"}).code, 0);
+    const QByteArray folder = QFile::encodeName(dir);
+    const QByteArray file = QFile::encodeName(Store::databasePath(dir));
+    const auto check = [&] {
+        return tool({"-u", "nobody", "--", QStringLiteral(DATA_TOOL), "check", dir}, 0,
+                    QStringLiteral("runuser"));
+    };
+    // The file of mode 000 in a folder anyone may enter; then the folder closed to others.
+    ASSERT_EQ(::chmod(folder.constData(), 0755), 0);
+    ASSERT_EQ(::chmod(file.constData(), 0), 0);
+    ToolResult r = check();
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("не может быть прочитана: нет прав на чтение файла"))
+        << r.err.toStdString();
+    ASSERT_EQ(::chmod(file.constData(), 0644), 0);
+    ASSERT_EQ(::chmod(folder.constData(), 0700), 0);
+    r = check();
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("не может быть прочитана: нет прав на вход в каталог данных"))
+        << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains("нет базы данных")) << r.err.toStdString();
+    QDir(dir).removeRecursively();
 }
 
 TEST_F(ReaderTest, ReadOnlyCommandsWorkInAFolderThatMayNotBeWritten) {

@@ -6,6 +6,10 @@
 #include "data/catalog_prices.h"
 #include "data/queries.h"
 
+#include <QFile>
+
+#include <cerrno>
+
 using namespace ses;
 using namespace ses::test;
 
@@ -129,6 +133,15 @@ TEST_F(StoreTest, TooLongTextIsRefusedNamingTheColumnAndTheRowStaysInEditing) {
     EXPECT_EQ(store->count("project0"), 0);
     p["ProjOwner"].setString(QString(50, QChar(u'ж')));
     EXPECT_TRUE(p.post());
+    // Widths count characters: an emoji is one, though it takes two UTF-16 units.
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    ASSERT_TRUE(p.edit());
+    p["ProjOwner"].setString(emoji.repeated(51));
+    EXPECT_FALSE(p.post());
+    EXPECT_TRUE(prompter.last().contains("51 символов")) << prompter.last().toStdString();
+    p["ProjOwner"].setString(emoji.repeated(50));
+    EXPECT_TRUE(p.post()) << prompter.last().toStdString();
+    EXPECT_EQ(p["ProjOwner"].asString(), emoji.repeated(50));
 }
 
 TEST_F(StoreTest, BeforeEventAbortLeavesTheViewUnchanged) {
@@ -196,6 +209,52 @@ TEST_F(StoreTest, ForeignAndNewerFilesAreRefusedAndLeftAlone) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("not a database, just text"));
     EXPECT_THROW(Store::create(other.path()), DbError); // never overwritten
+}
+
+// Opening a data directory tells what the system says of it: a database that may not be read is
+// not "no database". Root reads every file, so the causes are given here as the system reports
+// them; the data tool run as another user meets a real unreadable file in test_readers.
+TEST(StoreOpening, TheDatabaseIsRefusedByItsRealCause) {
+    const PathProbe folder{0, true, true}, file{0, false, true};
+    const QString db = QStringLiteral("\"/d/") + kDatabaseFileName + QStringLiteral("\"");
+    const struct {
+        PathProbe folder, file;
+        QString says; // empty: opened
+    } cases[] = {
+        {folder, file, {}},
+        {{ENOENT, false, false}, {ENOENT, false, false}, "Каталог данных \"/d\" не найден."},
+        {{EACCES, false, false},
+         {EACCES, false, false},
+         "Каталог данных \"/d\" не может быть прочитан: нет прав на вход"},
+        {{0, false, true}, {ENOTDIR, false, false}, "\"/d\" - файл, а не каталог данных."},
+        {folder, {ENOENT, false, false}, "В каталоге \"/d\" нет базы данных программы"},
+        {folder,
+         {EACCES, false, false},
+         "База данных " + db + " не может быть прочитана: нет прав на вход в каталог данных"},
+        {folder,
+         {0, false, false},
+         "База данных " + db + " не может быть прочитана: нет прав на чтение файла."},
+        {folder, {0, true, true}, db + " - каталог, а не файл базы данных."},
+        {folder, {ELOOP, false, false}, "База данных " + db + " не может быть прочитана: "},
+    };
+    for (const auto& c : cases) {
+        const QString why = databaseRefusal(QStringLiteral("/d"), c.folder, c.file);
+        if (c.says.isEmpty())
+            EXPECT_TRUE(why.isEmpty()) << why.toStdString();
+        else
+            EXPECT_TRUE(why.startsWith(c.says))
+                << why.toStdString() << " lacks " << c.says.toStdString();
+    }
+    // The probe gives what the checks above are told, as far as root can see it.
+    QTemporaryDir tmp;
+    QFile f(tmp.path() + "/f");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    EXPECT_EQ(probePath(tmp.path() + "/none").error, ENOENT);
+    EXPECT_EQ(probePath(tmp.path() + "/f/x").error, ENOTDIR);
+    const PathProbe there = probePath(f.fileName());
+    EXPECT_TRUE(there.error == 0 && !there.directory && there.readable);
+    EXPECT_TRUE(probePath(tmp.path()).directory);
 }
 
 class QueryTest : public DbTest {};
